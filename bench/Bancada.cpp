@@ -97,7 +97,9 @@ Sessao::Sessao(const Declaracao& d)
 
 QString Sessao::recusa() const
 {
-    return m_instancia->adquirida() ? QString() : MsgSessaoAberta.trimmed();
+    if (m_instancia->adquirida())
+        return QString();
+    return m_instancia->emUso() ? MsgSessaoAberta.trimmed() : m_instancia->motivo();
 }
 
 Sessao::~Sessao()

@@ -57,7 +57,8 @@ public:
     Sessao(const Sessao&) = delete;
     Sessao& operator=(const Sessao&) = delete;
 
-    // The refusal when another copy holds the data folder; else empty.
+    // The refusal when another copy holds the data folder or the data
+    // folder cannot be used; else empty.
     QString recusa() const;
 
 private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <type_traits>
 #include <utility>
 #include <unistd.h>
@@ -135,15 +136,43 @@ bool criarNovo(QFile& arquivo, const QString& caminho, QString* motivo)
     return true;
 }
 
+namespace {
+
+// The failure at a temporary name: "<item>: <reason>", and when what
+// stands there is not a file (a folder), the hint to clear the name.
+bool recusarTemporario(const QString& caminho, int erro, QString* motivo)
+{
+    struct stat st;
+    const bool alheio = ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (motivo) {
+        *motivo = QStringLiteral("%1: %2").arg(caminho, textoErrno(erro));
+        if (alheio)
+            *motivo += QStringLiteral(". ") + MsgItemNoTemporario;
+    }
+    errno = erro;
+    return false;
+}
+
+} // namespace
+
+bool liberarTemporario(const QString& caminho, QString* motivo)
+{
+    return remover(caminho) || recusarTemporario(caminho, errno, motivo);
+}
+
 bool criarTemporario(QFile& arquivo, const QString& caminho, QString* motivo)
 {
-    return remover(caminho, motivo) && criarNovo(arquivo, caminho, motivo);
+    if (!liberarTemporario(caminho, motivo))
+        return false;
+    if (criarNovo(arquivo, caminho))
+        return true;
+    return recusarTemporario(caminho, errno, motivo);
 }
 
 bool sincronizarArquivo(const QString& caminho, QString* motivo)
 {
     const int simulado = notificar(QStringLiteral("arquivo"), caminho);
-    return sincronizar(caminho, O_RDONLY, motivo, simulado);
+    return sincronizar(caminho, O_RDONLY | O_NOFOLLOW, motivo, simulado);
 }
 
 bool sincronizarArquivo(QFile& aberto, const QString& caminho, QString* motivo)
@@ -192,6 +221,14 @@ bool fecharNoLugar(QFile& saida, const QString& temporario, const QString& desti
 
 bool colocarNoLugar(const QString& temporario, const QString& destino, QString* motivo)
 {
+    // Only a file is put in place: a folder or a link found at the
+    // temporary name is refused by name, never moved.
+    struct stat st;
+    if (::lstat(QFile::encodeName(temporario).constData(), &st) != 0)
+        return recusarTemporario(temporario, errno, motivo);
+    if (!S_ISREG(st.st_mode))
+        return recusarTemporario(temporario, S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL,
+                                 motivo);
     return sincronizarArquivo(temporario, motivo) && renomearNoLugar(temporario, destino, motivo);
 }
 

@@ -25,7 +25,8 @@ bool sincronizarArquivo(QFile& aberto, const QString& caminho, QString* motivo =
 // Syncs a folder, so a rename or a new name in it is on disk.
 bool sincronizarPasta(const QString& pasta, QString* motivo = nullptr);
 // Puts a finished, closed temporary file in place of `destino` (same
-// folder): flush, atomic rename over the old file, folder sync. A failure
+// folder): flush, atomic rename over the old file, folder sync. Anything but
+// a file at `temporario` (a folder, a link) is refused by name and left. A failure
 // before the rename leaves the destination as it was and the temporary file
 // for the caller; a failed folder sync leaves the new file in place, its
 // name not known to be on disk (the caller records nothing that relies on it).
@@ -48,8 +49,15 @@ bool remover(const QString& caminho, QString* motivo = nullptr);
 bool criarNovo(QFile& arquivo, const QString& caminho, QString* motivo = nullptr);
 // The same for a temporary name of the program's own: what a stopped run
 // left at that name (a file, or a link, which is not followed) is removed
-// first.
+// first. Whatever cannot be removed (a folder) or a name that cannot be
+// created fails it, with `motivo` naming the temporary item and the reason.
 bool criarTemporario(QFile& arquivo, const QString& caminho, QString* motivo = nullptr);
+// The first step of criarTemporario alone, for a temporary file another
+// library creates (a database): true when nothing stands at the name.
+bool liberarTemporario(const QString& caminho, QString* motivo = nullptr);
+// Told after "<item>: <reason>" when a folder (not a file) stands there.
+inline const QString MsgItemNoTemporario =
+    QStringLiteral("Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
 // Writes `bytes` into the new temporary file `temporario` and puts it in
 // place of `destino` as colocarNoLugar does; on a failure the temporary
 // file is removed.

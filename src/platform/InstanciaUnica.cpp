@@ -1,21 +1,68 @@
 #include "InstanciaUnica.h"
 
+#include "ArquivoDuravel.h"
 #include "Pastas.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString NomeTrava = QStringLiteral("tobri.lock");
+
+} // namespace
 
 InstanciaUnica::InstanciaUnica(const QString& pastaDados)
-    : m_trava(std::make_unique<QLockFile>(caminhoEm(pastaDados, QStringLiteral("tobri.lock"))))
+    : m_pasta(pastaDados)
 {
-    QDir().mkpath(pastaDados);
-    // Only a dead holder makes the lock stale, however old it is.
-    m_trava->setStaleLockTime(0);
+}
+
+InstanciaUnica::~InstanciaUnica()
+{
+    // The file stays: removing it would let a copy waiting on its old inode
+    // and one creating a new file both hold "the" lock.
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool InstanciaUnica::adquirir()
 {
-    if (m_adquirida)
+    if (m_fd >= 0)
         return true;
-    m_adquirida = m_trava->tryLock(0);
-    return m_adquirida;
+    m_emUso = false;
+    m_motivo.clear();
+    QDir().mkpath(m_pasta);
+    const QString trava = caminhoEm(m_pasta, NomeTrava);
+    // Never through a link planted at the name; a FIFO there must not block.
+    const int fd = ::open(QFile::encodeName(trava).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    int erro = errno;
+    if (fd >= 0) {
+        int r;
+        do {
+            r = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (r != 0 && errno == EINTR);
+        if (r == 0) {
+            m_fd = fd;
+            return true;
+        }
+        erro = errno;
+        ::close(fd);
+        if (erro == EWOULDBLOCK) {
+            m_emUso = true;
+            return false;
+        }
+    }
+    struct stat st;
+    const bool alheio = ::lstat(QFile::encodeName(trava).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    m_motivo = MsgPastaDadosInutilizavel.arg(m_pasta, trava, duravel::textoErrno(erro));
+    if (alheio)
+        m_motivo += u' ' + duravel::MsgItemNoTemporario;
+    return false;
 }

@@ -1,17 +1,33 @@
 #pragma once
-// One running copy per data folder; a stale lock left by a crash is taken over.
-#include <QLockFile>
+// One running copy per data folder: an flock on the lock file in the data
+// folder. The system drops it when its holder ends, so a lock left by a crash
+// never blocks.
 #include <QString>
-#include <memory>
+
+// When the lock file cannot be used for any reason but a running copy: the
+// data folder, the item and the system's reason.
+inline const QString MsgPastaDadosInutilizavel = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).");
 
 class InstanciaUnica {
 public:
     explicit InstanciaUnica(const QString& pastaDados);
-    // False when another running copy holds the lock.
+    ~InstanciaUnica();
+    InstanciaUnica(const InstanciaUnica&) = delete;
+    InstanciaUnica& operator=(const InstanciaUnica&) = delete;
+
+    // True once the lock is ours. False when another running copy holds it
+    // (emUso()) or when the lock file cannot be used (motivo()).
     bool adquirir();
-    bool adquirida() const { return m_adquirida; }
+    bool adquirida() const { return m_fd >= 0; }
+    // The last adquirir() failed because a running copy holds the lock.
+    bool emUso() const { return m_emUso; }
+    // Why the last adquirir() failed otherwise: the data folder, the item
+    // and the system's reason; empty when it did not fail so.
+    QString motivo() const { return m_motivo; }
 
 private:
-    std::unique_ptr<QLockFile> m_trava;
-    bool m_adquirida = false;
+    QString m_pasta;
+    int m_fd = -1;
+    bool m_emUso = false;
+    QString m_motivo;
 };

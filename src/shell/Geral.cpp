@@ -246,7 +246,14 @@ bool criaRegistroSeAusente(QString& msg)
     }
     const QString sql = QString::fromUtf8(f.readAll());
     const QString tmp = caminho + SufixoRegistroNovo;
-    QFile::remove(tmp);
+    QString motivo;
+    // SQLite would open what stands at the name: a folder there is refused
+    // by name before it is asked.
+    if (!duravel::liberarTemporario(tmp, &motivo)) {
+        msg = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo),
+                        QStringLiteral("criaRegistroSeAusente"));
+        return false;
+    }
     {
         db::Conexao c;
         db::Erro e;
@@ -257,7 +264,6 @@ bool criaRegistroSeAusente(QString& msg)
             return false;
         }
     }
-    QString motivo;
     if (!duravel::colocarNoLugar(tmp, caminho, &motivo)) {
         QFile::remove(tmp);
         msg = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo),

@@ -162,7 +162,12 @@ bool frmAbertura::Form_Load(const ValoresLocale& valores)
     m_instancia = std::make_unique<InstanciaUnica>(pastas().dados);
     if (!m_instancia->adquirir()) {
         cursorPadrao();
-        dlg::MsgBox(MsgSessaoAberta, dlg::Icone::Informacao, dlg::Botoes::Ok, TituloSessaoAberta);
+        // Only a running copy is "another session"; a folder that cannot be
+        // used is named with the system's reason.
+        if (m_instancia->emUso())
+            dlg::MsgBox(MsgSessaoAberta, dlg::Icone::Informacao, dlg::Botoes::Ok, TituloSessaoAberta);
+        else
+            dlg::MsgBox(m_instancia->motivo(), dlg::Icone::Critico);
         return false;
     }
     // The lock is ours: nothing else writes the scratch files a kill left.

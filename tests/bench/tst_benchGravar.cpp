@@ -9,6 +9,7 @@
 #include "platform/Pastas.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,6 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -251,27 +256,66 @@ void TstBenchGravar::bancoAnteriorEmUso()
 void TstBenchGravar::pastaDeDadosEmUso_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--tipo"), QStringLiteral("1"),
-                                          QStringLiteral(TOBRI_BIN_DIR "/TOBRI.MDB")};
-    QTest::newRow("validate") << QStringList{QStringLiteral("validate")};
-    QTest::newRow("gravar") << QStringList{QStringLiteral("gravar"), QStringLiteral("--destino"),
-                                          QStringLiteral(TOBRI_BIN_DIR)};
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("erro");   // 0: the program holds the data folder
+    const QList<QPair<const char*, QStringList>> comandos{
+        {"import", QStringList{QStringLiteral("import"), QStringLiteral("--tipo"), QStringLiteral("1"),
+                               QStringLiteral(TOBRI_BIN_DIR "/TOBRI.MDB")}},
+        {"validate", QStringList{QStringLiteral("validate")}},
+        {"gravar", QStringList{QStringLiteral("gravar"), QStringLiteral("--destino"), QStringLiteral(TOBRI_BIN_DIR)}}};
+    const QList<std::tuple<const char*, const char*, int>> casos{
+        {"em uso", "sessao", 0}, {"caminho através de um arquivo", "arquivo", ENOTDIR},
+        {"pasta no nome da trava", "pasta", EISDIR}};
+    for (const auto& [comando, args] : comandos)
+        for (const auto& [nome, caso, erro] : casos)
+            QTest::addRow("%s, %s", comando, nome) << args << QString::fromLatin1(caso) << erro;
 }
 
-// While the program holds a data folder, a command on it is refused and
-// writes nothing there.
+// While the program holds a data folder, a command on it is refused as
+// another session; a data folder that cannot be used is refused naming it
+// with the system's reason. Either way nothing is written there.
 void TstBenchGravar::pastaDeDadosEmUso()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, caso);
+    QFETCH(int, erro);
     QTemporaryDir tmp;
+    QString dados = tmp.path();
     InstanciaUnica programa(tmp.path());
-    QVERIFY(programa.adquirir());
-    const QStringList antes = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (caso == QLatin1String("sessao")) {
+        QVERIFY(programa.adquirir());
+    } else if (caso == QLatin1String("arquivo")) {
+        QFile f(tmp.filePath(QStringLiteral("arquivo")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+        dados = caminhoEm(f.fileName(), QStringLiteral("dados"));
+    } else {
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("tobri.lock/guardado")));
+    }
+    QString esperado = QStringLiteral("Já existe uma sessão aberta para o aplicativo.");
+    if (erro) {
+        esperado = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).")
+                       .arg(dados, caminhoEm(dados, QStringLiteral("tobri.lock")),
+                            QString::fromLocal8Bit(std::strerror(erro)));
+        if (caso == QLatin1String("pasta"))
+            esperado += QStringLiteral(" Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
+    }
+    QDirIterator antes(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList itensAntes;
+    while (antes.hasNext())
+        itensAntes << antes.next();
     const Saida s = executar(QStringLiteral("tobri-bench"),
-                             QStringList{args.first(), QStringLiteral("--data"), tmp.path()} + Declaracao + args.mid(1));
+                             QStringList{args.first(), QStringLiteral("--data"), dados} + Declaracao + args.mid(1));
     QCOMPARE(s.codigo, 1);
-    QVERIFY2(s.erros.contains(QStringLiteral("Já existe uma sessão aberta para o aplicativo.")), qPrintable(s.erros));
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+    QVERIFY2(s.erros.contains(esperado), qPrintable(s.erros));
+    if (args.first() != QLatin1String("import"))   // its JSON line carries no message
+        QCOMPARE(s.json.value(QStringLiteral("mensagem")).toString(), esperado);
+    QDirIterator depois(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList itensDepois;
+    while (depois.hasNext())
+        itensDepois << depois.next();
+    itensAntes.sort();
+    itensDepois.sort();
+    QCOMPARE(itensDepois, itensAntes);
 }
 
 QTEST_MAIN(TstBenchGravar)

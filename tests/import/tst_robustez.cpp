@@ -12,6 +12,7 @@
 #include "shell/Geral.h"
 #include "validation/motor/Recarga.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void falhaAoColocarNoLugar();
     void temporarioNaoSegueLink_data();
     void temporarioNaoSegueLink();
+    void temporarioOcupadoPorPasta_data();
+    void temporarioOcupadoPorPasta();
 };
 
 namespace {
@@ -346,6 +349,80 @@ void TstRobustez::temporarioNaoSegueLink()
     QCOMPARE(conteudo(alvo), alheio);
     QVERIFY(!QFileInfo(link).isSymLink() && !QFileInfo::exists(link));
     QVERIFY(QFileInfo(pronto).isFile() && !QFileInfo(pronto).isSymLink());
+}
+
+void TstRobustez::temporarioOcupadoPorPasta_data()
+{
+    QTest::addColumn<QString>("temporario");
+    QTest::newRow("cópia aceita gravada na leitura") << "copia";
+    QTest::newRow(".lay da cópia aceita") << "lay";
+    QTest::newRow("cópia do modelo") << "modelo";
+    QTest::newRow("Schema.ini da recarga") << "schema";
+    QTest::newRow("cadastro novo") << "cadastro";
+}
+
+// A folder found at a temporary name is not the program's: the work stops
+// with a message naming it and the system's reason, the folder and what it
+// holds stay as they were, and nothing is put in place or recorded from it.
+void TstRobustez::temporarioOcupadoPorPasta()
+{
+    QFETCH(QString, temporario);
+    Ambiente amb;
+    Geral& g = geral();
+    QString pasta;   // the temporary name
+    QString final;   // the file that name would become
+    auto plantar = [&pasta] {
+        QVERIFY(QDir().mkpath(pasta));
+        QFile f(caminhoEm(pasta, QStringLiteral("guardado.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("guardado") == 8);
+    };
+    QString msg;
+    if (temporario == QLatin1String("copia") || temporario == QLatin1String("lay")) {
+        CONFERE(saldosProntos(amb));
+        const bool copia = temporario == QLatin1String("copia");
+        final = copia ? motor::caminhoCopiaAceita() : motor::caminhoLay();
+        pasta = copia ? motor::caminhoCopiaTemporaria() : final + SufixoCopiaAceita;
+        CONFERE(plantar());
+        motor::Painel painel;
+        QCOMPARE(motor::executarImportacao(painel), motor::FimImportacao::Parada);
+        QCOMPARE(amb.dialogos.mensagens.size(), 1);
+        msg = amb.dialogos.ultimo();
+        QVERIFY(situacao(8).isNull());
+        QVERIFY(!QFileInfo::exists(motor::caminhoLay()));
+    } else if (temporario == QLatin1String("modelo")) {
+        definirDeclaracao(86, Cnpj, Inicio, Fim);
+        final = caminhoBancoDeclaracao();
+        pasta = final + SufixoCopiaModelo;
+        CONFERE(plantar());
+        QVERIFY(!criarDeclaracao(86, Cnpj, Inicio, Fim));
+        msg = g.gMsg;
+    } else if (temporario == QLatin1String("schema")) {
+        QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
+        g.gTipoArquivo = 6;
+        QVERIFY2(motor::copiarLeiautePadrao(msg), qPrintable(msg));
+        amb.escreverArquivo(validacao::nomeLayLancamentos(), "RECORD_LENGTH 12 SKIP 0\r\nCampo          TEXT        1  10\r\n");
+        amb.escreverArquivo(validacao::nomeCopiaLancamentos(), QByteArray());
+        final = amb.caminhoDados(QStringLiteral("Schema.ini"));
+        pasta = final + QStringLiteral(".gravando");
+        CONFERE(plantar());
+        QVERIFY(!validacao::Fun_Criar_arquivo_ini());
+        msg = g.gMsg;
+    } else {
+        final = caminhoRegistro();
+        QVERIFY(QFile::remove(final));
+        pasta = final + SufixoRegistroNovo;
+        CONFERE(plantar());
+        QVERIFY(!criaRegistroSeAusente(msg));
+    }
+    QVERIFY2(msg.startsWith(QStringLiteral("cod.erro ")) && msg.contains(QStringLiteral("\r\nmsg. Erro: "))
+                 && msg.contains(pasta + QStringLiteral(": ") + duravel::textoErrno(EISDIR) + QStringLiteral(". ")
+                                 + duravel::MsgItemNoTemporario),
+             qPrintable(msg));
+    QVERIFY(QFileInfo(pasta).isDir());
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("guardado.txt")});
+    QCOMPARE(conteudo(caminhoEm(pasta, QStringLiteral("guardado.txt"))), QByteArray("guardado"));
+    QVERIFY(!QFileInfo::exists(final));
 }
 
 QTEST_MAIN(TstRobustez)

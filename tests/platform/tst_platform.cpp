@@ -13,6 +13,10 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TstPlatform : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -244,6 +248,31 @@ void TstPlatform::instanciaUnica()
     trava.close();
     InstanciaUnica terceira(outro.dados());
     QVERIFY(terceira.adquirir());
+
+    // A copy killed while it holds the lock leaves nothing that blocks.
+    Ambiente morto;
+    int canal[2];
+    QVERIFY(::pipe(canal) == 0);
+    const pid_t filho = ::fork();
+    QVERIFY(filho >= 0);
+    if (filho == 0) {
+        InstanciaUnica dele(morto.dados());
+        const char ok = dele.adquirir() ? '1' : '0';
+        [[maybe_unused]] const ssize_t n = ::write(canal[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char resposta = 0;
+    QCOMPARE(::read(canal[0], &resposta, 1), ssize_t(1));
+    ::close(canal[0]);
+    ::close(canal[1]);
+    QCOMPARE(resposta, '1');
+    InstanciaUnica enquantoVive(morto.dados());
+    QVERIFY(!enquantoVive.adquirir());
+    QVERIFY(enquantoVive.emUso());
+    ::kill(filho, SIGKILL);
+    QCOMPARE(::waitpid(filho, nullptr, 0), filho);
+    QVERIFY(enquantoVive.adquirir());
 }
 
 void TstPlatform::caminhos()

@@ -1,16 +1,22 @@
 #include "Ambiente.h"
 
+#include "platform/ArquivoDuravel.h"
 #include "platform/Formularios.h"
 #include "platform/InstanciaUnica.h"
+#include "platform/Pastas.h"
 #include "shell/Geral.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmPrincipalValidacao.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <memory>
 
 Q_DECLARE_METATYPE(ValoresLocale)
 
@@ -40,6 +46,8 @@ private Q_SLOTS:
     void locaisReais_data();
     void locaisReais();
     void segundaInstanciaRecusada();
+    void pastaDeDadosRecusada_data();
+    void pastaDeDadosRecusada();
     void principalSoAposOTique();
     void registroIlegivelEncerra();
     void inicioRemoveRascunhos();
@@ -168,6 +176,73 @@ void TstAbertura::segundaInstanciaRecusada()
         QVERIFY(!outra.adquirir());
     }
     // Once the first copy has ended, a new start passes.
+    amb.dialogos.limpar();
+    frmAbertura* b = novaAbertura();
+    QVERIFY(b->Form_Load(brasil()));
+    QVERIFY(amb.dialogos.mensagens.isEmpty());
+}
+
+void TstAbertura::pastaDeDadosRecusada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("erro");   // 0: a running copy holds the lock
+    QTest::newRow("outra sessão em andamento") << "sessao" << 0;
+    QTest::newRow("caminho através de um arquivo") << "arquivo" << ENOTDIR;
+    QTest::newRow("pasta no nome da trava") << "pasta" << EISDIR;
+}
+
+// Only a running copy is "another session": a data folder that cannot be
+// used is named with the system's reason, and the start ends either way.
+void TstAbertura::pastaDeDadosRecusada()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, erro);
+    Ambiente amb;
+    QString dados = amb.dados();
+    const QString trava = caminhoEm(dados, QStringLiteral("tobri.lock"));
+    auto outra = std::make_unique<InstanciaUnica>(dados);
+    if (caso == QLatin1String("sessao")) {
+        QVERIFY(outra->adquirir());
+    } else if (caso == QLatin1String("arquivo")) {
+        dados = caminhoEm(amb.escreverArquivo(QStringLiteral("arquivo"), "x\r\n"), QStringLiteral("dados"));
+        definirPastas(Pastas{amb.programa(), dados});
+    } else {
+        QVERIFY(QDir().mkpath(trava));
+        QFile f(caminhoEm(trava, QStringLiteral("guardado.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("guardado") == 8);
+    }
+    frmAbertura* a = novaAbertura();
+    QVERIFY(!a->Form_Load(brasil()));
+    QCOMPARE(amb.dialogos.mensagens.size(), 1);
+    const dlg::Mensagem& m = amb.dialogos.mensagens.first();
+    if (erro == 0) {
+        QCOMPARE(m.texto, QStringLiteral("Já existe uma sessão aberta para o aplicativo. "));
+        QCOMPARE(m.icone, dlg::Icone::Informacao);
+        QCOMPARE(m.titulo, QStringLiteral("Tobri Contábeis."));
+    } else {
+        QString texto = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).")
+                            .arg(dados, caminhoEm(dados, QStringLiteral("tobri.lock")), duravel::textoErrno(erro));
+        if (caso == QLatin1String("pasta"))
+            texto += QStringLiteral(" Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
+        QCOMPARE(m.texto, texto);
+        QCOMPARE(m.icone, dlg::Icone::Critico);
+    }
+    QVERIFY(!a->Timer1->isActive());
+    QVERIFY(!geral().gConn);
+    Formularios::descarregar(a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (caso == QLatin1String("pasta")) {   // what stands at the name is left as it was
+        QCOMPARE(QDir(trava).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("guardado.txt")});
+        QFile f(caminhoEm(trava, QStringLiteral("guardado.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("guardado"));
+        QVERIFY(QDir(trava).removeRecursively());
+    }
+
+    // Once the cause is gone, the start passes.
+    outra.reset();
+    definirPastas(Pastas{amb.programa(), amb.dados()});
     amb.dialogos.limpar();
     frmAbertura* b = novaAbertura();
     QVERIFY(b->Form_Load(brasil()));

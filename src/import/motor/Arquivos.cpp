@@ -70,12 +70,12 @@ bool Importar_Texto(QString& arquivo, Painel* painel, DigestosAceitos* digestos)
         painel->rende();
     }
     const QString tmp = caminhoCopiaTemporaria();
-    // A copy whose digest was not taken as it was written is not kept.
-    if (digestos && digestos->copia.isEmpty())
-        QFile::remove(tmp);
+    // Only the copy this run wrote while reading, its digest taken, is put
+    // in place; whatever else stands at the name is cleared by the copy of
+    // the source, or refused by name.
     bool ok = true;
     QString motivo;
-    if (!QFileInfo::exists(tmp)) {
+    if (!digestos || digestos->copia.isEmpty()) {
         // No copy was written while reading: copy the source now.
         digesto::Fluxo d;
         if (!QFileInfo::exists(g.gArquivoOrigem))

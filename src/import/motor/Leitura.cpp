@@ -1,5 +1,7 @@
 #include "Leitura.h"
 
+#include "Arquivos.h"
+
 #include "platform/ArquivoDuravel.h"
 #include "platform/Dialogos.h"
 #include "platform/Digesto.h"
@@ -234,11 +236,15 @@ bool lerArquivo(Contexto& ctx, const OpcoesLeitura& op, const TesteArquivo& test
         return sair(false, Fim::Falha);
     }
     if (op.gravarCopia && !ctx.copiaTemporaria.isEmpty()) {
+        // What stands at the name and cannot be cleared (a folder) stops
+        // the run: it is never taken for the copy.
         QString motivo;
-        if (duravel::criarTemporario(copia, ctx.copiaTemporaria, &motivo))
-            leitor.definirCopia(&copia);
-        else
-            ctx.erroCopia = motivo;
+        if (!duravel::criarTemporario(copia, ctx.copiaTemporaria, &motivo)) {
+            ctx.falhar(textoErro(75, QStringLiteral("Não foi possível gravar %1: %2").arg(caminhoCopiaAceita(), motivo),
+                                 QStringLiteral("Importar_Texto")));
+            return sair(false, Fim::Falha);
+        }
+        leitor.definirCopia(&copia);
     }
     QElapsedTimer relogio;
     relogio.start();
