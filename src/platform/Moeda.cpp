@@ -1,5 +1,7 @@
 #include "Moeda.h"
 
+#include <algorithm>
+
 std::optional<Moeda> Moeda::deCentavos(int64_t centavos)
 {
     int64_t u = 0;
@@ -11,52 +13,51 @@ std::optional<Moeda> Moeda::deCentavos(int64_t centavos)
 std::optional<Moeda> Moeda::deTexto(const QString& texto)
 {
     const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    int i = 0;
+    qsizetype i = 0;
     bool neg = false;
-    if (t[0] == u'-' || t[0] == u'+') {
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
         neg = t[0] == u'-';
         ++i;
     }
-    int64_t inteiro = 0;
+    // The magnitude in units, unsigned so that the most negative value,
+    // one beyond the greatest, is read too.
+    uint64_t u = 0;
     int digitos = 0;
-    for (; i < t.size() && t[i] != u','; ++i) {
-        const QChar c = t[i];
-        if (c == u'.')
+    int casas = -1;   // decimals read; -1 before the comma
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (casas < 0 && c == u'.')
             continue;
-        if (!c.isDigit())
-            return std::nullopt;
-        if (__builtin_mul_overflow(inteiro, int64_t(10), &inteiro)
-            || __builtin_add_overflow(inteiro, int64_t(c.digitValue()), &inteiro))
+        if (casas < 0 && c == u',') {
+            casas = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
             return std::nullopt;
         ++digitos;
-    }
-    int64_t frac = 0;
-    int casas = 0;
-    if (i < t.size()) {
-        ++i; // comma
-        for (; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (!c.isDigit())
+        const auto d = static_cast<uint64_t>(c - u'0');
+        // Past the fourth decimal only zeros keep the value exact: anything
+        // else is refused rather than rounded away.
+        if (casas == 4) {
+            if (d != 0)
                 return std::nullopt;
-            if (casas < 4) {
-                frac = frac * 10 + c.digitValue();
-                ++casas;
-            }
-            ++digitos;
+            continue;
         }
+        if (casas >= 0)
+            ++casas;
+        if (__builtin_mul_overflow(u, uint64_t(10), &u) || __builtin_add_overflow(u, d, &u))
+            return std::nullopt;
     }
     if (digitos == 0)
         return std::nullopt;
-    while (casas < 4) {
-        frac *= 10;
-        ++casas;
-    }
-    int64_t u = 0;
-    if (__builtin_mul_overflow(inteiro, Escala, &u) || __builtin_add_overflow(u, frac, &u))
+    for (casas = std::max(casas, 0); casas < 4; ++casas)
+        if (__builtin_mul_overflow(u, uint64_t(10), &u))
+            return std::nullopt;
+    const uint64_t limite = static_cast<uint64_t>(INT64_MAX) + (neg ? 1 : 0);
+    if (u > limite)
         return std::nullopt;
-    return Moeda(neg ? -u : u);
+    // Modular conversion (C++20): 2^63 negated is INT64_MIN.
+    return Moeda(static_cast<int64_t>(neg ? uint64_t(0) - u : u));
 }
 
 bool Moeda::somar(Moeda outra)

@@ -12,7 +12,9 @@ public:
     constexpr Moeda() = default;
     static constexpr Moeda deUnidades(int64_t unidades) { return Moeda(unidades); }
     static std::optional<Moeda> deCentavos(int64_t centavos);
-    // Parses "1234,56", "-1.234,56", "1234" (decimal comma, optional grouping dots).
+    // Parses "1234,56", "-1.234,56", "1234" (decimal comma, optional grouping
+    // dots), exactly: a value units of 1/10 000 cannot hold (a nonzero fifth
+    // decimal, beyond the range) is refused.
     static std::optional<Moeda> deTexto(const QString& texto);
 
     constexpr int64_t unidades() const { return m_u; }

@@ -64,7 +64,18 @@ QString exibicao(const QByteArray& nativo)
     while (i < nativo.size()) {
         const qsizetype n = sequenciaUtf8(nativo, i);
         if (n > 0) {
-            r += QString::fromUtf8(nativo.mid(i, n));
+            // Decoded here: Qt's decoders drop a U+FEFF that begins their
+            // input, and the name shown keeps every character of the name.
+            const auto b0 = static_cast<unsigned char>(nativo[i]);
+            char32_t c = n == 1 ? b0 : b0 & (0x7F >> n);
+            for (qsizetype k = 1; k < n; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(nativo[i + k]) & 0x3F);
+            if (QChar::requiresSurrogates(c)) {
+                r += QChar(QChar::highSurrogate(c));
+                r += QChar(QChar::lowSurrogate(c));
+            } else {
+                r += QChar(static_cast<char16_t>(c));
+            }
             i += n;
             continue;
         }

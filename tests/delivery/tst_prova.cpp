@@ -94,6 +94,14 @@ void TstProva::forma_data()
                                    << "o leiaute não tem o campo ValorDebitos" << 0 << 0;
     QTest::newRow("campo além do registro") << inicio + linhaLay("Valor", 30, 17) << QByteArray("Valor")
                                             << "o campo Valor do leiaute está fora do registro" << 0 << 0;
+    // The value field may end at the last byte before the record's CR LF, not
+    // on it.
+    QTest::newRow("campo até o fim do registro") << inicio + linhaLay("Valor", 20, 17) << QByteArray("Valor")
+                                                 << QString() << 38 << 20;
+    QTest::newRow("campo sobre o CR") << inicio + linhaLay("Valor", 21, 17) << QByteArray("Valor")
+                                      << "o campo Valor do leiaute está fora do registro" << 0 << 0;
+    QTest::newRow("campo sobre o CR LF") << inicio + linhaLay("Valor", 22, 17) << QByteArray("Valor")
+                                         << "o campo Valor do leiaute está fora do registro" << 0 << 0;
     QTest::newRow("sem o tamanho do registro") << linhaLay("Valor", 1, 17) << QByteArray("Valor")
                                                << "o leiaute não informa o tamanho do registro" << 0 << 0;
     QTest::newRow("vazio") << QByteArray() << QByteArray() << "o leiaute está vazio" << 0 << 0;
@@ -104,6 +112,15 @@ void TstProva::forma_data()
     posicaoIlegivel[27] = 'x';
     QTest::newRow("posição ilegível") << inicio + posicaoIlegivel << QByteArray("Valor")
                                       << "o campo Valor do leiaute está fora do registro" << 0 << 0;
+    // A NUL after the digits is not a number (toInt() would stop there).
+    QTest::newRow("tamanho seguido de NUL")
+        << "RECORD_LENGTH 38" + QByteArray(1, '\0') + "x SKIP 0\r\n" + linhaLay("Valor", 9, 17) << QByteArray("Valor")
+        << "o leiaute não informa o tamanho do registro" << 0 << 0;
+    QByteArray posicaoComNul = linhaLay("Valor", 9, 17);
+    posicaoComNul[26] = '9';
+    posicaoComNul[27] = '\0';
+    QTest::newRow("posição seguida de NUL") << inicio + posicaoComNul << QByteArray("Valor")
+                                            << "o campo Valor do leiaute está fora do registro" << 0 << 0;
     QTest::newRow("o primeiro de dois campos do nome") << inicio + linhaLay("Valor", 9, 17) + linhaLay("Valor", 30, 17)
                                                        << QByteArray("Valor") << QString() << 38 << 9;
     QTest::newRow("o primeiro de dois campos do nome, fora") << inicio + linhaLay("Valor", 30, 17) + linhaLay("Valor", 9, 17)

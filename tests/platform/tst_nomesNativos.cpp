@@ -83,6 +83,11 @@ void TstNomesNativos::julgaEExibe_data()
     QTest::newRow("forma longa") << QByteArray("a\xc0\xaf") << false << QStringLiteral("aÀ¯");
     QTest::newRow("surrogate") << QByteArray("a\xed\xa0\x80") << false << QStringLiteral("aí\u00a0€");
     QTest::newRow("acima de U+10FFFF") << QByteArray("a\xf4\x90\x80\x80") << false << QStringLiteral("aô\uFFFD€€");
+    // U+FEFF is shown wherever it stands; at the start Qt reads the name
+    // without it (another name), so that name is refused.
+    QTest::newRow("U+FEFF no meio") << QByteArray("a\xef\xbb\xbf" "b") << true << QStringLiteral("a\uFEFFb");
+    QTest::newRow("U+FEFF num nome inválido") << QByteArray("\xe7\xef\xbb\xbf") << false << QStringLiteral("ç\uFEFF");
+    QTest::newRow("U+FEFF no início") << QByteArray("\xef\xbb\xbf" "abc") << false << QStringLiteral("\uFEFFabc");
 }
 
 void TstNomesNativos::julgaEExibe()

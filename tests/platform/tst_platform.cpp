@@ -97,6 +97,18 @@ void TstPlatform::moedaTexto_data()
     QTest::newRow("letra") << "12a" << false << qint64(0) << "" << "";
     QTest::newRow("vazio") << "" << false << qint64(0) << "" << "";
     QTest::newRow("so sinal") << "-" << false << qint64(0) << "" << "";
+    // Exact: a fifth decimal other than zero is refused, not dropped; the
+    // whole range is read, its most negative value included.
+    QTest::newRow("quinta decimal") << "0,00009" << false << qint64(0) << "" << "";
+    QTest::newRow("quinta decimal negativa") << "-1,23456" << false << qint64(0) << "" << "";
+    QTest::newRow("quinta decimal zero") << "1,234500" << true << qint64(12345) << "1,23" << "R$ 1,23";
+    QTest::newRow("mínimo") << "-922.337.203.685.477,5808" << true << qint64(INT64_MIN) << "-922.337.203.685.477,58"
+                            << "-R$ 922.337.203.685.477,58";
+    QTest::newRow("máximo") << "922337203685477,5807" << true << qint64(INT64_MAX) << "922.337.203.685.477,58"
+                            << "R$ 922.337.203.685.477,58";
+    QTest::newRow("abaixo do mínimo") << "-922.337.203.685.477,5809" << false << qint64(0) << "" << "";
+    QTest::newRow("acima do máximo") << "922.337.203.685.477,5808" << false << qint64(0) << "" << "";
+    QTest::newRow("dígito de outra escrita") << QStringLiteral("1\u0663") << false << qint64(0) << "" << "";
 }
 
 void TstPlatform::moedaTexto()

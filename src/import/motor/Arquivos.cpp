@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+
 
 namespace motor {
 
@@ -130,11 +132,21 @@ QByteArrayView coluna(QByteArrayView linha, qsizetype inicio, qsizetype largura)
     return linha.sliced(inicio, std::min(largura, linha.size() - inicio));
 }
 
+// A number as the writer puts it: decimal digits, blanks around. Read here
+// because toInt() stops at a NUL and takes what stands before it.
 bool numero(QByteArrayView texto, int& n)
 {
-    bool ok = false;
-    n = texto.trimmed().toByteArray().toInt(&ok);
-    return ok;
+    const QByteArrayView t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9' || v > (INT_MAX - (c - '0')) / 10)
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    n = v;
+    return true;
 }
 
 CampoLay campoDaLinha(QByteArrayView linha, int tamanhoRegistro)
