@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -880,6 +881,10 @@ Opcoes lerOpcoes(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The system's reasons (strerror) in the user's language and character set;
+    // numbers stay in C notation.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
     Declaracao d;
     d.o = lerOpcoes(argc, argv);
     std::error_code ec;

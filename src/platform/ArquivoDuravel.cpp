@@ -88,6 +88,16 @@ QString textoErrno(int erro)
     return QString::fromLocal8Bit(std::strerror(erro));
 }
 
+QString motivoArquivo(const QFileDevice& f)
+{
+    const QString texto = f.errorString();
+    // Linux's errno values are below 134.
+    for (int erro = 1; erro < 134; ++erro)
+        if (qt_error_string(erro) == texto)
+            return textoErrno(erro);
+    return texto;
+}
+
 void observar(Observador o)
 {
     observador() = std::move(o);
@@ -130,7 +140,7 @@ bool criarNovo(QFile& arquivo, const QString& caminho, QString* motivo)
     if (!arquivo.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (motivo)
-            *motivo = arquivo.errorString();
+            *motivo = motivoArquivo(arquivo);
         return false;
     }
     return true;
@@ -179,7 +189,7 @@ bool sincronizarArquivo(QFile& aberto, const QString& caminho, QString* motivo)
 {
     if (!aberto.flush()) {
         if (motivo)
-            *motivo = aberto.errorString();
+            *motivo = motivoArquivo(aberto);
         return false;
     }
     const int simulado = notificar(QStringLiteral("arquivo"), caminho);
@@ -208,7 +218,7 @@ bool fecharNoLugar(QFile& saida, const QString& temporario, const QString& desti
     saida.close();
     if (ok && saida.error() != QFileDevice::NoError) {
         if (motivo)
-            *motivo = saida.errorString();
+            *motivo = motivoArquivo(saida);
         ok = false;
     }
     if (ok && renomearNoLugar(temporario, destino, motivo))
@@ -239,7 +249,7 @@ bool gravarNoLugar(const QByteArray& bytes, const QString& temporario, const QSt
         return false;
     if (saida.write(bytes) != bytes.size()) {
         if (motivo)
-            *motivo = saida.errorString();
+            *motivo = motivoArquivo(saida);
         saida.close();
         QFile::remove(temporario);
         return false;
@@ -253,7 +263,7 @@ bool copiarParaOLugar(const QString& origem, const QString& temporario, const QS
     QFile entrada(origem);
     if (!entrada.open(QIODevice::ReadOnly)) {
         if (motivo)
-            *motivo = entrada.errorString();
+            *motivo = motivoArquivo(entrada);
         return false;
     }
     QFile saida;
@@ -270,11 +280,11 @@ bool copiarParaOLugar(const QString& origem, const QString& temporario, const QS
     for (;;) {
         const qint64 n = entrada.read(bloco.data(), bloco.size());
         if (n < 0)
-            return falhar(entrada.errorString());
+            return falhar(motivoArquivo(entrada));
         if (n == 0)
             break;
         if (saida.write(bloco.constData(), n) != n)
-            return falhar(saida.errorString());
+            return falhar(motivoArquivo(saida));
         if (digesto)
             digesto->alimentar(bloco.constData(), n);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QFile;
+class QFileDevice;
 
 #include <functional>
 
@@ -14,8 +15,12 @@ class Fluxo;
 
 namespace duravel {
 
-// The system's text for an errno value.
+// The system's text for an errno value, in the user's language.
 QString textoErrno(int erro);
+// Why the last call on `f` failed, in the user's language: QFile words the
+// system's reasons itself, in English, so its text is taken back to the
+// errno it came from; a text of Qt's own is given as it is.
+QString motivoArquivo(const QFileDevice& f);
 
 // Flushes a closed file's data to disk. False with the system's reason.
 bool sincronizarArquivo(const QString& caminho, QString* motivo = nullptr);

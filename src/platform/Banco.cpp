@@ -26,6 +26,29 @@ void definir(Erro* destino, const Erro& e)
 }
 } // namespace
 
+QString textoSqlite(int codigo, const QString& texto)
+{
+    const int primario = codigo & 0xff;
+    QString pt;
+    switch (primario) {
+    case SQLITE_BUSY: pt = QStringLiteral("Banco de dados em uso por outro acesso"); break;
+    case SQLITE_LOCKED: pt = QStringLiteral("Tabela do banco de dados bloqueada por outro acesso"); break;
+    case SQLITE_PERM: pt = QStringLiteral("Permissão de acesso ao banco de dados negada"); break;
+    case SQLITE_READONLY: pt = QStringLiteral("Banco de dados somente para leitura"); break;
+    case SQLITE_IOERR: pt = QStringLiteral("Erro de leitura ou gravação no disco"); break;
+    case SQLITE_FULL: pt = QStringLiteral("Banco de dados ou disco cheio"); break;
+    case SQLITE_CANTOPEN: pt = QStringLiteral("Não foi possível abrir o arquivo do banco de dados"); break;
+    case SQLITE_CORRUPT: pt = QStringLiteral("Arquivo do banco de dados danificado"); break;
+    case SQLITE_NOTADB: pt = QStringLiteral("O arquivo não é um banco de dados"); break;
+    case SQLITE_INTERRUPT: pt = QStringLiteral("Operação interrompida"); break;
+    default: return texto.isEmpty() ? QStringLiteral("Erro de banco de dados.") : texto;
+    }
+    const QString generico = QString::fromUtf8(sqlite3_errstr(primario));
+    if (texto.trimmed().isEmpty() || texto.trimmed().compare(generico, Qt::CaseInsensitive) == 0)
+        return pt;
+    return pt + QStringLiteral(" (") + texto.trimmed() + u')';
+}
+
 namespace {
 
 Erro mapearCodigo(int codigo, const QString& texto)
@@ -35,12 +58,13 @@ Erro mapearCodigo(int codigo, const QString& texto)
         return erroDe(ErroSemTabela, texto);
     if (primario == SQLITE_CONSTRAINT || texto.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive))
         return erroDe(ErroBanco, texto);
+    const QString descricao = textoSqlite(primario, texto);
     if (primario == SQLITE_CANTOPEN || primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
-        return erroDe(ErroBanco, texto);
+        return erroDe(ErroBanco, descricao);
     if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED || primario == SQLITE_PERM
         || primario == SQLITE_READONLY)
-        return erroDe(ErroEmUso, texto);
-    return erroDe(ErroGeral, texto.isEmpty() ? QStringLiteral("Erro de banco de dados.") : texto);
+        return erroDe(ErroEmUso, descricao);
+    return erroDe(ErroGeral, descricao);
 }
 
 } // namespace
@@ -94,7 +118,7 @@ bool Conexao::abrirInterno(const QString& caminho, bool soExistente, Erro* erro)
     // database is never empty, so it is damaged (a run would only fail
     // later with "no such table").
     if (soExistente && fi.size() == 0) {
-        definir(erro, erroDe(ErroBanco, QStringLiteral("file is not a database")));
+        definir(erro, mapearCodigo(SQLITE_NOTADB, QString()));
         return false;
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);

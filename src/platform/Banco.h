@@ -30,8 +30,14 @@ struct Erro {
     bool ok() const { return numero == 0; }
 };
 
-// Maps a Qt SQL error to the numbers above.
+// Maps a Qt SQL error to the numbers above, its text in Portuguese.
 Erro mapearErro(const QSqlError& e);
+// The user's text for an SQLite result code: Portuguese for the common
+// failures (busy, locked, read-only, I/O, full, cannot open, damaged, not a
+// database), followed by SQLite's own text in parentheses when it says more
+// than the code's generic English text (a constraint's column, a damaged
+// schema's name); other codes keep SQLite's text.
+QString textoSqlite(int codigo, const QString& texto);
 
 class Consulta;
 

@@ -142,6 +142,22 @@ void ajustarJanelaAGrade(QWidget* janela, QTableView* grade, int linhas)
     if (tela) {
         // The frame the window manager adds is not part of the size.
         const QSize livre = tela->availableGeometry().size() - QSize(16, 48);
+        // On a screen narrower than the grid, the widest columns give way
+        // (their texts elided) so every heading stays whole.
+        int excesso = alvo.width() - livre.width();
+        QHeaderView* h = grade->horizontalHeader();
+        while (excesso > 0) {
+            int maior = -1;
+            for (int c = 0; c < h->count(); ++c)
+                if (!grade->isColumnHidden(c) && h->sectionSize(c) > h->sectionSizeHint(c)
+                    && (maior < 0 || h->sectionSize(c) > h->sectionSize(maior)))
+                    maior = c;
+            if (maior < 0)
+                break;
+            const int menos = qMin(excesso, h->sectionSize(maior) - h->sectionSizeHint(maior));
+            h->resizeSection(maior, h->sectionSize(maior) - menos);
+            excesso -= menos;
+        }
         alvo = alvo.boundedTo(livre);
     }
     janela->resize(alvo);

@@ -38,6 +38,7 @@ QSize tamanhoDaGrade(QTableView* grade, int linhas);
 
 // Fits the columns to their contents and captions, then grows the window
 // (never shrinks it) so its grid shows every column and `linhas` rows,
-// within the screen's free area. The grid keeps taking the room the window
+// within the screen's free area; on a narrower screen the widest columns give
+// way so every caption stays whole. The grid keeps taking the room the window
 // gets when it is resized.
 void ajustarJanelaAGrade(QWidget* janela, QTableView* grade, int linhas);

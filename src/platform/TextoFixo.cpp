@@ -1,5 +1,6 @@
 #include "TextoFixo.h"
 
+#include "ArquivoDuravel.h"
 #include "Cp1252.h"
 #include "Digesto.h"
 #include "Pastas.h"
@@ -56,7 +57,7 @@ bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, 
     esquema.arquivo = arquivo;
     QFile ini(caminhoEm(pasta, QStringLiteral("Schema.ini")));
     if (!ini.open(QIODevice::ReadOnly))
-        return falhar(motivo, QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString()));
+        return falhar(motivo, QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), duravel::motivoArquivo(ini)));
     // ColN = "name" Type Width W (blanks around '=' and quotes optional).
     static const QRegularExpression coluna(
         QStringLiteral(R"re(^Col(\d+)\s*=\s*(?:"([^"]*)"|(\S+))\s+(\S+)(?:\s+Width\s+(\S*))?\s*$)re"),
@@ -118,7 +119,7 @@ bool Leitor::abrir(const QString& pasta, const QString& arquivo)
     }
     m_arquivo.setFileName(caminhoEm(pasta, arquivo));
     if (!m_arquivo.open(QIODevice::ReadOnly)) {
-        m_erro = QStringLiteral("Não foi possível ler %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString());
+        m_erro = QStringLiteral("Não foi possível ler %1: %2").arg(m_arquivo.fileName(), duravel::motivoArquivo(m_arquivo));
         return false;
     }
     m_buf.resize(Bloco);
@@ -145,7 +146,7 @@ bool Leitor::encher()
         m_buf.resize(m_buf.size() * 2);   // a line longer than the buffer
     const qint64 n = m_arquivo.read(m_buf.data() + m_fim, m_buf.size() - m_fim);
     if (n < 0) {
-        m_erro = QStringLiteral("Erro de leitura em %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString());
+        m_erro = QStringLiteral("Erro de leitura em %1: %2").arg(m_arquivo.fileName(), duravel::motivoArquivo(m_arquivo));
         m_eof = true;
         return false;
     }

@@ -1,5 +1,7 @@
 #include "VerificacaoBanco.h"
 
+#include "Banco.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -84,18 +86,19 @@ VerificacaoRapida::VerificacaoRapida(const QString& caminho)
                     rc = sqlite3_step(q);
             }
             if (jaInterrompida) {
-                texto = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+                texto = textoSqlite(SQLITE_INTERRUPT, QString());
             } else if (rc == SQLITE_ROW) {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
                 texto = QString::fromUtf8(t ? t : "");
                 r = texto == QLatin1String("ok") ? Resultado::Integro : Resultado::Danificado;
             } else {
-                texto = QString::fromUtf8(sqlite3_errmsg(c));
+                texto = textoSqlite(sqlite3_extended_errcode(c), QString::fromUtf8(sqlite3_errmsg(c)));
                 r = classificar(sqlite3_extended_errcode(c));
             }
             sqlite3_finalize(q);
         } else {
-            texto = QString::fromUtf8(c ? sqlite3_errmsg(c) : sqlite3_errstr(rc));
+            texto = textoSqlite(c ? sqlite3_extended_errcode(c) : rc,
+                                c ? QString::fromUtf8(sqlite3_errmsg(c)) : QString());
             r = classificar(c ? sqlite3_extended_errcode(c) : rc);
         }
         {

@@ -5,6 +5,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 using relatorio::Banda;
 using relatorio::Fonte;
@@ -13,6 +16,8 @@ namespace {
 
 const Fonte Normal{9, false, false};
 const Fonte Forte{9, true, false};
+// Detail lines: three amounts up to the largest Currency value fit a line.
+const Fonte Detalhe{8, false, false};
 
 enum class Forma { Totais, SaldoFinal, SaldoInicial, LancamentosSaldos };
 
@@ -131,14 +136,26 @@ struct Coluna {
     double largura;
 };
 
+// The widest amount a detail line can print: the smallest Currency value,
+// with the slack the printer's glyph advances may need over the screen's.
+double larguraValor()
+{
+    const QString maior = Moeda::deUnidades(std::numeric_limits<int64_t>::min()).textoReais();
+    return std::ceil(relatorio::larguraTexto(Detalhe, maior) * 1.03);
+}
+
+// Every amount column holds the widest amount; the account code takes what
+// is left and goes on further lines when longer.
 QList<Coluna> colunas(Forma f, double largura)
 {
     if (f == Forma::Totais) {
         const double w = largura / 3;
         return {{0, w - 10}, {w, w - 10}, {2 * w, w - 10}};
     }
-    const double valor = (largura - 214) / 3;
-    return {{0, 26}, {30, 34}, {70, 140}, {214, valor - 6}, {214 + valor, valor - 6}, {214 + 2 * valor, valor - 6}};
+    const double passo = larguraValor() + 6;
+    const double valores = largura - 3 * passo;
+    return {{0, 22}, {24, 26}, {54, valores - 54}, {valores + 6, passo - 6}, {valores + passo + 6, passo - 6},
+            {valores + 2 * passo + 6, passo - 6}};
 }
 
 // Text columns are left-aligned; amounts to the right.
@@ -185,13 +202,13 @@ Banda cabecalhoDoGrupo(const Definicao& d, const LinhaResultadoValidacao& l, dou
 
 Banda detalhe(const Definicao& d, const LinhaResultadoValidacao& l, double largura)
 {
-    Banda b(Normal);
+    Banda b(Detalhe);
     const QList<Coluna> cols = colunas(d.forma, largura);
     qsizetype c = 0;
     if (d.forma != Forma::Totais) {
         b.texto(cols.at(0).x, 0, cols.at(0).largura, l.mes);
         b.texto(cols.at(1).x, 0, cols.at(1).largura, l.ano);
-        b.texto(cols.at(2).x, 0, cols.at(2).largura, l.conta);
+        b.textoQuebrado(cols.at(2).x, 0, cols.at(2).largura, l.conta);
         c = 3;
     }
     for (const Moeda& v : l.valores) {

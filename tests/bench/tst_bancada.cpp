@@ -178,7 +178,7 @@ void TstBancada::bancoVazioEncerraEmOrdem()
     QVERIFY2(s.normal, "the driver crashed");
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.erros.contains(QStringLiteral("tobri-bench: cod.erro -2147467259 | msg. Erro: Erro na abertura do banco "
-                                             "de dados do Tobri. | file is not a database\n")),
+                                             "de dados do Tobri. | O arquivo não é um banco de dados\n")),
              qPrintable(s.erros));
     QCOMPARE(s.status(), QStringLiteral("null"));
     QCOMPARE(QFileInfo(vazio).size(), qint64(0));   // not replaced by the template behind the user's back

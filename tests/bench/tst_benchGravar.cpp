@@ -248,7 +248,7 @@ void TstBenchGravar::bancoAnteriorEmUso()
     QCOMPARE(s.codigo, 1);
     QCOMPARE(s.json.value(QStringLiteral("mensagem")).toString(),
              QStringLiteral("cod.erro 70\r\nmsg. Erro: Erro na abertura do banco de dados do Tobri.\r\n"
-                            "database is locked\r\nGravação não efetuada."));
+                            "Banco de dados em uso por outro acesso\r\nGravação não efetuada."));
     QVERIFY(s.json.value(QStringLiteral("arquivos")).toArray().isEmpty());
     QVERIFY(QDir(destino).isEmpty());
 }

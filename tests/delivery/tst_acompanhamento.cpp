@@ -4,6 +4,7 @@
 
 #include "delivery/frmAcompanhamento.h"
 #include "delivery/motor/Acompanhamento.h"
+#include "delivery/motor/LinhasEntregues.h"
 #include "platform/Formularios.h"
 #include "platform/Impressoras.h"
 #include "platform/Pastas.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -87,6 +89,10 @@ private Q_SLOTS:
     void secoesDoDump();
     void folhasImpressas();
     void semArquivosGravados();
+    void leitorDeLinhas_data();
+    void leitorDeLinhas();
+    void linhaMaiorQueUmRegistro_data();
+    void linhaMaiorQueUmRegistro();
 };
 
 void TstAcompanhamento::secoesDoDump_data()
@@ -243,6 +249,100 @@ void TstAcompanhamento::semArquivosGravados()
     QCOMPARE(amb.dialogos.textos(), QStringList{entrega::MsgSemArquivosGravados});
     QVERIFY(!impresso);
     QVERIFY(Formularios::carregado(w));
+}
+
+void TstAcompanhamento::leitorDeLinhas_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("bloco");  // 0: every size from 1 to past the end
+    QTest::addColumn<QList<QByteArray>>("linhas");
+    QTest::addColumn<bool>("recusado");
+    using L = QList<QByteArray>;
+    // Lines of at most 8 bytes.
+    QTest::newRow("CR e LF soltos ficam na linha") << QByteArray("a\rb\nc\r\n\n\r\r\nfim") << 0
+                                                   << L{"a\rb\nc", "\n\r", "fim"} << false;
+    QTest::newRow("CR LF dividido entre blocos") << QByteArray("abc\r\ndef\r\n") << 4 << L{"abc", "def"} << false;
+    QTest::newRow("CR LF dividido, linha do maior tamanho") << QByteArray("12345678\r\n12345678\r\n") << 9
+                                                            << L{"12345678", "12345678"} << false;
+    QTest::newRow("CR LF ao fim de cada bloco") << QByteArray("1234567\r\n1234567\r\n") << 0
+                                                << L{"1234567", "1234567"} << false;
+    QTest::newRow("linhas vazias e última sem CR LF") << QByteArray("\r\n\r\nx") << 0 << L{"", "", "x"} << false;
+    QTest::newRow("arquivo sem CR LF, curto") << QByteArray("12345678") << 0 << L{"12345678"} << false;
+    QTest::newRow("arquivo sem CR LF, longo") << QByteArray("123456789") << 0 << L{} << true;
+    QTest::newRow("arquivo longo com CR solto") << QByteArray(40, '\r') << 0 << L{} << true;
+    QTest::newRow("primeira linha longa") << QByteArray("123456789\r\nab\r\n") << 0 << L{} << true;
+    QTest::newRow("linha longa depois de boas") << QByteArray("ab\r\n123456789\r\ncd\r\n") << 0 << L{"ab"} << true;
+}
+
+// Lines split only at CR LF, wherever the read blocks end; a line longer
+// than any record is refused (here the longest is 8 bytes).
+void TstAcompanhamento::leitorDeLinhas()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, bloco);
+    QFETCH(QList<QByteArray>, linhas);
+    QFETCH(bool, recusado);
+    QTemporaryDir tmp;
+    const QString caminho = tmp.filePath(QStringLiteral("entregue.txt"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    const int de = bloco ? bloco : 1;
+    const int ate = bloco ? bloco : int(conteudo.size()) + 1;
+    for (int b = de; b <= ate; ++b) {
+        entrega::LinhasEntregues l(caminho, 8, b);
+        QVERIFY(l.abrir());
+        QList<QByteArray> lidas;
+        QByteArray linha;
+        while (l.proxima(linha))
+            lidas << linha;
+        QCOMPARE(lidas, linhas);
+        QCOMPARE(!l.erro().isEmpty(), recusado);
+        if (recusado)
+            QCOMPARE(l.erro(), QStringLiteral("Linha com mais de 8 bytes, maior que qualquer registro"));
+        QVERIFY(!l.proxima(linha));
+    }
+}
+
+void TstAcompanhamento::linhaMaiorQueUmRegistro_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("arquivo sem CR LF") << QByteArray(40000, 'x') << true;
+    QTest::newRow("primeira linha longa") << QByteArray(32768, 'x') + "\r\n" + QByteArray(22, 'y') + "\r\n" << true;
+    QTest::newRow("registro do maior tamanho") << QByteArray(32767, 'x') + "\r\n" << false;
+    QTest::newRow("um registro sem CR LF") << QByteArray(100, 'x') << false;
+}
+
+// A delivered file whose line is longer than any record stops the report
+// with a message naming the file; nothing is left in the work table.
+void TstAcompanhamento::linhaMaiorQueUmRegistro()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, recusado);
+    Ambiente amb;
+    QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim, Nome));
+    const QString arquivo = gravado(amb.dados(), 6, 1);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    qint64 linhas = 0;
+    QCOMPARE(entrega::preencherAcompanhamento(linhas), !recusado);
+    if (recusado) {
+        QCOMPARE(geral().gMsg, QStringLiteral("cod.erro 75\r\nmsg. Erro: Linha com mais de 32767 bytes, maior que "
+                                              "qualquer registro: %1 (Fun_GerarRelatorio)")
+                                   .arg(arquivo));
+        QCOMPARE(contarLinhas(), 0);
+    } else {
+        QList<FolhaAcompanhamento> folhas;
+        QVERIFY(entrega::lerAcompanhamento(Nome, folhas));
+        QCOMPARE(folhas.size(), 1);
+        QCOMPARE(folhas.first().qtdRegistros, 1);
+        const qsizetype fim = conteudo.indexOf('\r');
+        QCOMPARE(folhas.first().linhas.last(), QString::fromLatin1(fim < 0 ? conteudo : conteudo.left(fim)));
+    }
 }
 
 QTEST_MAIN(TstAcompanhamento)

@@ -588,7 +588,7 @@ void TstGravacao::commitRecusado()
         QVERIFY(!entrega::gravarConjunto(Nome));
     }
 
-    QCOMPARE(g.gMsg, QStringLiteral("cod.erro 70\r\nmsg. Erro: database is locked (fun_GravaImportados)\r\n"
+    QCOMPARE(g.gMsg, QStringLiteral("cod.erro 70\r\nmsg. Erro: Banco de dados em uso por outro acesso (fun_GravaImportados)\r\n"
                                     "Gravação não efetuada."));
     QCOMPARE(conteudo(destino), anterior);
     QCOMPARE(situacao(6).toInt(), 0);
@@ -819,7 +819,7 @@ void TstGravacao::bancoEmUso()
     }
     QCOMPARE(amb.dialogos.textos(),
              QStringList{QStringLiteral("cod.erro 70\r\nmsg. Erro: Erro na abertura do banco de dados do Tobri.\r\n"
-                                        "database is locked\r\nGravação não efetuada.")});
+                                        "Banco de dados em uso por outro acesso\r\nGravação não efetuada.")});
     QVERIFY(mostradas.isEmpty());
     QVERIFY(Formularios::carregado(w));
 }

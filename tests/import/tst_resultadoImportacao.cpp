@@ -14,9 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -319,6 +319,18 @@ void TstResultadoImportacao::resumoListaSituacoesEDetalha()
                           QStringLiteral("Registros Lidos"), QStringLiteral("Registros Corretos"),
                           QStringLiteral("Registros com Erro")}));
     QCOMPARE(grade->model()->rowCount(), 3);
+    // Every caption whole, every column in view, on the test screen (800
+    // pixels wide, narrower than these columns at their contents' width).
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    const QHeaderView* colunas = grade->horizontalHeader();
+    int larguras = 0;
+    for (int c = 0; c < colunas->count(); ++c) {
+        QVERIFY2(colunas->sectionSize(c) >= colunas->sectionSizeHint(c), qPrintable(QString::number(c)));
+        larguras += colunas->sectionSize(c);
+    }
+    QVERIFY2(larguras <= grade->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(larguras).arg(grade->viewport()->width())));
     QCOMPARE(linhaDaGrade(grade, 0), (QStringList{QStringLiteral("1"), QStringLiteral("Plano de Contas Diário Geral"),
                                                    QStringLiteral("Validado sem divergências"), QStringLiteral("10"),
                                                    QStringLiteral("10"), QStringLiteral("0")}));

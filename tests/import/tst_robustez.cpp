@@ -141,7 +141,7 @@ void TstRobustez::paginaDanificadaParaOsSaldos()
     // the chart", and the type has no status row.
     QCOMPARE(amb.dialogos.mensagens.size(), 1);
     QCOMPARE(amb.dialogos.mensagens.first().icone, dlg::Icone::Critico);
-    QVERIFY2(amb.dialogos.ultimo().contains(QStringLiteral("malformed")), qPrintable(amb.dialogos.ultimo()));
+    QVERIFY2(amb.dialogos.ultimo().contains(QStringLiteral("Arquivo do banco de dados danificado")), qPrintable(amb.dialogos.ultimo()));
     QVERIFY(codigosDoRegistro(1).isEmpty());
     QVERIFY(situacao(8).isNull());
     QVERIFY(!QFile::exists(motor::caminhoCopiaAceita()));

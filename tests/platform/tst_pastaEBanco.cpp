@@ -48,12 +48,12 @@ void TstPastaEBanco::verificacao_data()
     QTest::addColumn<QString>("texto");
     QTest::newRow("íntegro") << "integro" << Resultado::Integro << "";
     QTest::newRow("índice danificado") << "indice" << Resultado::Danificado << "";
-    QTest::newRow("não é um banco") << "texto" << Resultado::Danificado << "not a database";
-    QTest::newRow("ausente") << "ausente" << Resultado::NaoVerificado << "unable to open";
-    QTest::newRow("ocupado por outra conexão") << "ocupado" << Resultado::NaoVerificado << "locked";
+    QTest::newRow("não é um banco") << "texto" << Resultado::Danificado << "O arquivo não é um banco de dados";
+    QTest::newRow("ausente") << "ausente" << Resultado::NaoVerificado << "Não foi possível abrir o arquivo do banco de dados";
+    QTest::newRow("ocupado por outra conexão") << "ocupado" << Resultado::NaoVerificado << "Banco de dados em uso por outro acesso";
     // Interrupted before its statement could start, on a database whose
     // whole check takes far longer than that.
-    QTest::newRow("interrompida ao começar") << "interrompida" << Resultado::NaoVerificado << "interrupted";
+    QTest::newRow("interrompida ao começar") << "interrompida" << Resultado::NaoVerificado << "Operação interrompida";
 }
 
 void TstPastaEBanco::verificacao()

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 
 using namespace relatorio;
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void gruposECabecalho_data();
     void gruposECabecalho();
     void tabelaIlegivel();
+    void valoresExtremosCabem_data();
+    void valoresExtremosCabem();
 };
 
 namespace {
@@ -210,3 +213,61 @@ void TstResultadoValidacao::tabelaIlegivel()
 
 QTEST_MAIN(TstResultadoValidacao)
 #include "tst_resultadoValidacao.moc"
+
+void TstResultadoValidacao::valoresExtremosCabem_data()
+{
+    QTest::addColumn<int>("relatorio");
+    QTest::addColumn<qint64>("unidades");
+    QTest::addColumn<QString>("texto");
+    // The largest amount a Currency holds, either sign; the text is as printed.
+    const qint64 maior = std::numeric_limits<qint64>::max();
+    const qint64 menor = std::numeric_limits<qint64>::min();
+    for (RelatorioValidacao r : RelatoriosValidacao) {
+        const QByteArray nome = RptResultadoValidacao::nome(r).toUtf8();
+        QTest::newRow(nome + " maior") << int(r) << maior << QStringLiteral("R$ 922.337.203.685.477,58");
+        QTest::newRow(nome + " menor") << int(r) << menor << QStringLiteral("-R$ 922.337.203.685.477,58");
+    }
+}
+
+// A company's totals reach billions: the largest amounts and the longest
+// account code are printed whole, inside their columns, on the page.
+void TstResultadoValidacao::valoresExtremosCabem()
+{
+    QFETCH(int, relatorio);
+    QFETCH(qint64, unidades);
+    QFETCH(QString, texto);
+    LinhaResultadoValidacao l;
+    l.cnpj = Cnpj;
+    l.periodoInicial = Inicio;
+    l.periodoFinal = Fim;
+    l.mes = QStringLiteral("12");
+    l.ano = QStringLiteral("2005");
+    l.conta = QStringLiteral("9.99.999.9999.99999.99999999");
+    l.valores.fill(Moeda::deUnidades(unidades));
+    const auto r = static_cast<RelatorioValidacao>(relatorio);
+    Relatorio rel = RptResultadoValidacao::montar(r, {l, l});
+    rel.momento = Momento;
+    const QList<Pagina> paginas = paginar(rel);
+    QCOMPARE(paginas.size(), 1);
+    int valores = 0;
+    QList<QRectF> colunas;
+    QStringList cortados;
+    for (const Item& i : paginas.first().itens) {
+        QVERIFY2(i.ret.left() >= -0.01 && i.ret.right() <= areaA4().width() + 0.01, qPrintable(i.texto));
+        if (i.tipo != Item::Tipo::Texto)
+            continue;
+        if (larguraTexto(i.fonte, i.texto) > i.ret.width() + 0.01)
+            cortados << QStringLiteral("%1 (%2 > %3)").arg(i.texto).arg(larguraTexto(i.fonte, i.texto)).arg(i.ret.width());
+        if (i.texto.contains(QStringLiteral("R$"))) {
+            QCOMPARE(i.texto, texto);
+            ++valores;
+            if (colunas.size() < 3)
+                colunas << i.ret;
+        }
+    }
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
+    QCOMPARE(valores, 6);
+    // The amounts' columns do not overlap.
+    for (qsizetype c = 1; c < colunas.size(); ++c)
+        QVERIFY(colunas.at(c - 1).right() <= colunas.at(c).left());
+}

@@ -112,7 +112,7 @@ void TstBanco::bancoEmUsoDizPorque()
         QVERIFY(!AbreBanco(g.gMsg, true, false, g.gErroAbertura));
         QCOMPARE(g.gErroAbertura, 70.0);
         QCOMPARE(g.gMsg, QStringLiteral("cod.erro 70\r\nmsg. Erro: Erro na abertura do banco de dados do Tobri.\r\n"
-                                        "database is locked"));
+                                        "Banco de dados em uso por outro acesso"));
         QVERIFY(!g.gConn->aberta());
     }
     // Free again, it opens (and an older one is brought up to date).
@@ -276,7 +276,7 @@ void TstBanco::tabelaExisteNumaPaginaDanificada()
     QVERIFY(!c.tabelaExiste(QStringLiteral("tbImportados"), existe, &e));
     QVERIFY(!existe);
     QCOMPARE(e.numero, db::ErroBanco);
-    QVERIFY2(e.descricao.contains(QStringLiteral("malformed")), qPrintable(e.descricao));
+    QVERIFY2(e.descricao.contains(QStringLiteral("Arquivo do banco de dados danificado")), qPrintable(e.descricao));
 }
 
 void TstBanco::textoErro_data()

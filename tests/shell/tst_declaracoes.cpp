@@ -402,7 +402,7 @@ void TstDeclaracoes::bancoNaoCriadoDesfazRegistro()
     QCOMPARE(amb.dialogos.textos(),
              QStringList{ErroAbertura + QStringLiteral("\r\nNão foi possível gravar ")
                          + arquivoBanco(86, CnpjDigitos, "01012005", "31122005")
-                         + QStringLiteral(": No such file or directory")});
+                         + QStringLiteral(": Arquivo ou diretório inexistente")});
     QCOMPARE(amb.dialogos.mensagens.first().icone, dlg::Icone::Nenhum);
     QCOMPARE(contaRegistro(), 0);
     QVERIFY(cadeia.modais.isEmpty());

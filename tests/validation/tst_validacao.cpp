@@ -414,7 +414,7 @@ void TstValidacao::recargaComEsquemaIlegivel()
     QVERIFY(validacao::Fun_Criar_arquivo_ini());
     QVERIFY(!validacao::Fun_ImportarLancamento());
     QVERIFY2(geral().gMsg.startsWith(QStringLiteral("cod.erro -2147467259\r\nmsg. Erro: "))
-                 && geral().gMsg.contains(QStringLiteral("malformed"))
+                 && geral().gMsg.contains(QStringLiteral("Arquivo do banco de dados danificado"))
                  && geral().gMsg.endsWith(QStringLiteral("(Fun_ImportarLancamento)")),
              qPrintable(geral().gMsg));
 }
@@ -714,7 +714,7 @@ void TstValidacao::validacaoIncompleta()
         const QString& msg = geral().gMsg;
         // A busy database is a file in use (70).
         if (fim == u"leitor")
-            QCOMPARE(msg, QStringLiteral("cod.erro 70\r\nmsg. Erro: database is locked (fun_GravaImportados)"));
+            QCOMPARE(msg, QStringLiteral("cod.erro 70\r\nmsg. Erro: Banco de dados em uso por outro acesso (fun_GravaImportados)"));
         else
             QVERIFY2(msg.startsWith(QStringLiteral("cod.erro "))
                          && msg.endsWith(QStringLiteral("\r\nmsg. Erro: falha simulada (fun_GravaImportados)")),

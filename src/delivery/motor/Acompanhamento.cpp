@@ -1,6 +1,7 @@
 #include "Acompanhamento.h"
 
 #include "Gravacao.h"
+#include "LinhasEntregues.h"
 
 #include "platform/Cp1252.h"
 #include "platform/CursorEspera.h"
@@ -17,51 +18,6 @@ namespace entrega {
 namespace {
 
 const QString Proc = QStringLiteral("Fun_GerarRelatorio");
-
-// Reads a file line by line, lines split only at CR LF.
-class LeitorLinhas {
-public:
-    explicit LeitorLinhas(const QString& caminho) : m_f(caminho) {}
-    bool abrir() { return m_f.open(QIODevice::ReadOnly); }
-    QString erro() const { return m_erro; }
-    // False at the end of the file or on a read failure (erro() not empty).
-    bool proxima(QByteArray& linha)
-    {
-        while (true) {
-            const qsizetype fim = m_buf.indexOf("\r\n", m_pos);
-            if (fim >= 0) {
-                linha = m_buf.mid(m_pos, fim - m_pos);
-                m_pos = fim + 2;
-                return true;
-            }
-            if (m_eof) {
-                if (m_pos >= m_buf.size())
-                    return false;
-                linha = m_buf.mid(m_pos);
-                m_pos = m_buf.size();
-                return true;
-            }
-            m_buf.remove(0, m_pos);
-            m_pos = 0;
-            const QByteArray bloco = m_f.read(1 << 20);
-            if (bloco.isEmpty()) {
-                if (m_f.error() != QFileDevice::NoError) {
-                    m_erro = m_f.errorString();
-                    return false;
-                }
-                m_eof = true;
-            }
-            m_buf += bloco;
-        }
-    }
-
-private:
-    QFile m_f;
-    QByteArray m_buf;
-    qsizetype m_pos = 0;
-    bool m_eof = false;
-    QString m_erro;
-};
 
 // Inserts the lines of one file, the declaration key and the file's values
 // repeated on each.
@@ -107,9 +63,9 @@ bool gravarLeiaute(Gravador& g, const QString& entregue, bool& erroBanco)
     const QString fmt = entregue.left(entregue.size() - 4) + QStringLiteral(".fmt");
     if (!QFileInfo(fmt).isFile())
         return true;
-    LeitorLinhas l(fmt);
+    LinhasEntregues l(fmt);
     if (!l.abrir())
-        return falhaLeitura(fmt, QFile(fmt).errorString());
+        return falhaLeitura(fmt, l.erro());
     QByteArray linha;
     bool primeira = true;
     while (l.proxima(linha)) {
@@ -126,9 +82,9 @@ bool gravarLeiaute(Gravador& g, const QString& entregue, bool& erroBanco)
 
 bool gravarArquivo(Gravador& g, int tipo, const QString& caminho, bool& erroBanco)
 {
-    LeitorLinhas l(caminho);
+    LinhasEntregues l(caminho);
     if (!l.abrir())
-        return falhaLeitura(caminho, QFile(caminho).errorString());
+        return falhaLeitura(caminho, l.erro());
     const qint64 tamanho = QFileInfo(caminho).size();
     QByteArray linha;
     if (!l.proxima(linha) && !l.erro().isEmpty())

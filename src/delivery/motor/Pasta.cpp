@@ -57,10 +57,10 @@ bool restaurarIdentificador(const NomesNaPasta& nomes, Falha& falha)
     const QString aparte = id + SufixoAnterior;
     QFile f(aparte);
     if (!f.open(QIODevice::ReadOnly))
-        return falha(QStringLiteral("o arquivo %1 não pôde ser lido (%2)").arg(nome(aparte), f.errorString()));
+        return falha(QStringLiteral("o arquivo %1 não pôde ser lido (%2)").arg(nome(aparte), duravel::motivoArquivo(f)));
     const QByteArray texto = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return falha(QStringLiteral("o arquivo %1 não pôde ser lido (%2)").arg(nome(aparte), f.errorString()));
+        return falha(QStringLiteral("o arquivo %1 não pôde ser lido (%2)").arg(nome(aparte), duravel::motivoArquivo(f)));
     f.close();
     QStringList listados;
     if (!listadosNoIdentificador(nomes, texto, listados))

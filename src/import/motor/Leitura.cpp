@@ -48,7 +48,7 @@ bool LeitorLinhas::abrir(const QString& caminho, QString& erro)
     fechar();
     m_arquivo.setFileName(caminho);
     if (!m_arquivo.open(QIODevice::ReadOnly)) {
-        erro = m_arquivo.errorString();
+        erro = duravel::motivoArquivo(m_arquivo);
         return false;
     }
     m_buf.resize(m_bloco + m_maxLinha + 2);
@@ -83,7 +83,7 @@ bool LeitorLinhas::encher()
     m_fim = pendente;
     const qint64 n = m_arquivo.read(b + m_fim, m_buf.size() - m_fim);
     if (n < 0) {
-        m_erro = m_arquivo.errorString();
+        m_erro = duravel::motivoArquivo(m_arquivo);
         m_eof = true;
         return false;
     }
@@ -93,7 +93,7 @@ bool LeitorLinhas::encher()
     }
     if (m_copia && m_erroCopia.isEmpty()) {
         if (m_copia->write(b + m_fim, n) != n)
-            m_erroCopia = m_copia->errorString();
+            m_erroCopia = duravel::motivoArquivo(*m_copia);
         else
             m_digesto->alimentar(b + m_fim, n);
     }
@@ -200,7 +200,7 @@ public:
         }
         if (m_copia.isOpen()) {
             if (!m_copia.flush() && m_c.erroCopia.isEmpty())
-                m_c.erroCopia = m_copia.errorString();
+                m_c.erroCopia = duravel::motivoArquivo(m_copia);
             m_copia.close();
             m_c.digestoCopia = m_l.digestoCopia();
         }

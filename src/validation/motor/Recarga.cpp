@@ -136,7 +136,7 @@ bool Fun_Criar_arquivo_ini()
     QFile fLay(lay);
     if (!fLay.open(QIODevice::ReadOnly)) {
         cursorPadrao();
-        g.gMsg = erroJunto(75, fLay.errorString(), ProcIni);
+        g.gMsg = erroJunto(75, duravel::motivoArquivo(fLay), ProcIni);
         return false;
     }
     QByteArray schema;
