@@ -31,6 +31,9 @@ const QString NomeTxt = QStringLiteral("11222333000181-TOBRI-06-2005010120050331
 
 void gravarEsquema(const QByteArray& bytes)
 {
+    // A new file each time: rewriting one in place makes some file systems
+    // flush it on close.
+    QFile::remove(pasta->filePath(QStringLiteral("Schema.ini")));
     QFile f(pasta->filePath(QStringLiteral("Schema.ini")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         fuzz::falhar(__FILE__, __LINE__, "gravar", QByteArray());
@@ -405,7 +408,12 @@ QByteArray layGerado(fuzz::Bytes& in, bool in68)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    pasta = new QTemporaryDir;
+    // In memory where the system has it: the files are written for every input.
+    pasta = new QTemporaryDir(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
+    if (!pasta->isValid()) {
+        delete pasta;
+        pasta = new QTemporaryDir;
+    }
     if (!pasta->isValid())
         fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
     return 0;

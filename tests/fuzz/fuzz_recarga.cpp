@@ -23,6 +23,9 @@ const QString Arquivo = QStringLiteral("d.txt");
 
 void gravar(const QString& nome, const QByteArray& bytes)
 {
+    // A new file each time: rewriting one in place makes some file systems
+    // flush it on close.
+    QFile::remove(pasta->filePath(nome));
     QFile f(pasta->filePath(nome));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         fuzz::falhar(__FILE__, __LINE__, "gravar", nome.toLocal8Bit());
@@ -82,7 +85,12 @@ QByteArray texto(const std::string& s)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    pasta = new QTemporaryDir;
+    // In memory where the system has it: the files are written for every input.
+    pasta = new QTemporaryDir(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
+    if (!pasta->isValid()) {
+        delete pasta;
+        pasta = new QTemporaryDir;
+    }
     if (!pasta->isValid())
         fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
     return 0;
