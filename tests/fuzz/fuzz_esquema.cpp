@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@
 
 namespace {
 
-QTemporaryDir* pasta = nullptr;
+// Removed with its files when the process ends.
+std::unique_ptr<QTemporaryDir> pasta;
 const QString NomeTxt = QStringLiteral("11222333000181-TOBRI-06-2005010120050331.txt");
 
 void gravarEsquema(const QByteArray& bytes)
@@ -409,11 +411,9 @@ QByteArray layGerado(fuzz::Bytes& in, bool in68)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // In memory where the system has it: the files are written for every input.
-    pasta = new QTemporaryDir(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
-    if (!pasta->isValid()) {
-        delete pasta;
-        pasta = new QTemporaryDir;
-    }
+    pasta = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
+    if (!pasta->isValid())
+        pasta = std::make_unique<QTemporaryDir>();
     if (!pasta->isValid())
         fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
     return 0;

@@ -13,12 +13,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-QTemporaryDir* pasta = nullptr;
+// Removed with its files when the process ends.
+std::unique_ptr<QTemporaryDir> pasta;
 const QString Arquivo = QStringLiteral("d.txt");
 
 void gravar(const QString& nome, const QByteArray& bytes)
@@ -86,11 +88,9 @@ QByteArray texto(const std::string& s)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // In memory where the system has it: the files are written for every input.
-    pasta = new QTemporaryDir(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
-    if (!pasta->isValid()) {
-        delete pasta;
-        pasta = new QTemporaryDir;
-    }
+    pasta = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
+    if (!pasta->isValid())
+        pasta = std::make_unique<QTemporaryDir>();
     if (!pasta->isValid())
         fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
     return 0;
