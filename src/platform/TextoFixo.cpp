@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace textofixo {
 
@@ -87,20 +88,47 @@ bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, 
             bool ok = m.hasMatch();
             Coluna c;
             if (ok) {
-                c.numero = m.captured(1).toInt();
+                c.numero = m.captured(1).toInt(&ok);
+                ok = ok && c.numero >= 1;
                 c.nome = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
-                c.largura = m.captured(5).toInt(&ok);
-                ok = ok && c.largura >= 0;
             }
-            if (!ok)
+            if (!ok) {
+                esquema.colunas.clear();
                 return falhar(motivo, QStringLiteral("Descrição de coluna inválida em Schema.ini: %1").arg(l));
+            }
+            // A width is a whole number of bytes, at least one: a column of
+            // no bytes or of a signed or partly read number has no place.
+            const QString largura = m.captured(5);
+            static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+            ok = digitos.match(largura).hasMatch();
+            c.largura = ok ? largura.toInt(&ok) : 0;
+            if (!ok || c.largura < 1) {
+                esquema.colunas.clear();
+                return falhar(motivo, QStringLiteral("Largura de coluna inválida em Schema.ini (deve ser um número "
+                                                     "inteiro positivo de bytes): %1")
+                                          .arg(l));
+            }
             esquema.colunas.append(c);
         }
     }
     if (!achou)
         return falhar(motivo, QStringLiteral("Schema.ini não descreve o arquivo %1.").arg(arquivo));
-    std::sort(esquema.colunas.begin(), esquema.colunas.end(),
-              [](const Coluna& a, const Coluna& b) { return a.numero < b.numero; });
+    // Columns are cut one after another in ColN order: a number given twice
+    // or skipped would put every later column on other bytes.
+    std::stable_sort(esquema.colunas.begin(), esquema.colunas.end(),
+                     [](const Coluna& a, const Coluna& b) { return a.numero < b.numero; });
+    for (int i = 0; i < esquema.colunas.size(); ++i) {
+        const int n = esquema.colunas.at(i).numero;
+        if (n == i + 1)
+            continue;
+        esquema.colunas.clear();
+        return falhar(motivo, n == i ? QStringLiteral("Schema.ini descreve a coluna Col%1 de %2 mais de uma vez.")
+                                           .arg(n)
+                                           .arg(arquivo)
+                                     : QStringLiteral("Schema.ini não descreve a coluna Col%1 de %2.")
+                                           .arg(i + 1)
+                                           .arg(arquivo));
+    }
     if (!esquema.larguraFixa)
         return falhar(motivo, QStringLiteral("Schema.ini não descreve %1 como de largura fixa.").arg(arquivo));
     return true;
@@ -109,13 +137,26 @@ bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, 
 bool Leitor::abrir(const QString& pasta, const QString& arquivo)
 {
     m_erro.clear();
+    m_inicio.clear();
     if (!lerEsquema(pasta, arquivo, m_esquema, &m_erro))
         return false;
-    m_inicio.clear();
-    int pos = 0;
+    // Starts in 64 bits: widths each fit an int, their sum need not.
+    qint64 pos = 0;
     for (const Coluna& c : std::as_const(m_esquema.colunas)) {
         m_inicio.append(pos);
         pos += c.largura;
+        if (pos > std::numeric_limits<int>::max()) {
+            m_erro = QStringLiteral("As colunas de %1 em Schema.ini somam mais bytes do que um registro pode ter.")
+                         .arg(arquivo);
+            return false;
+        }
+    }
+    if (m_limite > 0 && pos > m_limite) {
+        m_erro = QStringLiteral("As colunas de %1 em Schema.ini somam %2 bytes, mais que os %3 do registro.")
+                     .arg(arquivo)
+                     .arg(pos)
+                     .arg(m_limite);
+        return false;
     }
     m_arquivo.setFileName(caminhoEm(pasta, arquivo));
     if (!m_arquivo.open(QIODevice::ReadOnly)) {

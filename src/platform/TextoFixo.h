@@ -31,7 +31,9 @@ struct Esquema {
 };
 
 // Reads the section of `arquivo` from `pasta`/Schema.ini. False with the
-// reason when the file or the section is missing or a column line is bad.
+// reason when the file or the section is missing, a column line is bad (its
+// width not a whole number of at least one byte), or the column numbers are
+// not exactly Col1..ColN (one given twice or one missing).
 bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, QString* motivo = nullptr);
 
 class Leitor {
@@ -40,7 +42,9 @@ public:
     Leitor(const Leitor&) = delete;
     Leitor& operator=(const Leitor&) = delete;
 
-    // Reads the description and opens `pasta`/`arquivo`. False with erro().
+    // Reads the description and opens `pasta`/`arquivo`. False with erro(),
+    // also when the widths add up to more than an int or than the line
+    // limit (limitarLinha, set before).
     bool abrir(const QString& pasta, const QString& arquivo);
     const Esquema& esquema() const { return m_esquema; }
     // The next row; false at the end of the file or on a read error (erro()
@@ -71,7 +75,7 @@ private:
     // Column i of the row in hand as it stands; empty past the line's end.
     QByteArrayView coluna(int i) const;
     Esquema m_esquema;
-    QVector<int> m_inicio;   // byte offset of each column in the line
+    QVector<qsizetype> m_inicio;   // byte offset of each column in the line
     QFile m_arquivo;
     QByteArray m_buf;
     qsizetype m_ini = 0;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void linhasEColunas();
     void semSecao();
     void brancosEFinsDeLinha();
+    void descricaoDasColunas_data();
+    void descricaoDasColunas();
 };
 
 namespace {
@@ -91,6 +93,84 @@ void TstTextoFixo::semSecao()
     QVERIFY(!l.abrir(dir.path(), QStringLiteral("dados.txt")));
     QVERIFY(l.erro().contains(QStringLiteral("dados.txt")));
     QVERIFY(!l.abrir(dir.path() + QStringLiteral("/nenhuma"), QStringLiteral("dados.txt")));
+}
+
+// Column lines the reader must refuse (with its reason) before reading a
+// byte, and the descriptions it reads; "a.txt" holds "abcdefgh".
+void TstTextoFixo::descricaoDasColunas_data()
+{
+    QTest::addColumn<QByteArray>("colunas");
+    QTest::addColumn<int>("limite");       // limitarLinha, 0: none
+    QTest::addColumn<QString>("motivo");   // part of erro(); empty: read
+    QTest::addColumn<QStringList>("valores");
+    const QString repetida = QStringLiteral("Schema.ini descreve a coluna Col2 de a.txt mais de uma vez.");
+    const QString largura = QStringLiteral("Largura de coluna inválida em Schema.ini");
+    const QString somaInt = QStringLiteral("somam mais bytes do que um registro pode ter");
+    QTest::newRow("válida") << QByteArray("Col1 =  \"A\" Char Width 3\r\nCol2=\"B\" Char Width 5\r\n") << 8 << QString()
+                            << QStringList{"abc", "defgh"};
+    QTest::newRow("válida, ColN fora de ordem e com zeros à esquerda")
+        << QByteArray("Col02 = B Char Width 005\r\nCol1 = A Char Width 3\r\n") << 0 << QString()
+        << QStringList{"abc", "defgh"};
+    QTest::newRow("ColN repetida") << QByteArray("Col1 = A Char Width 3\r\nCol2 = B Char Width 1\r\nCol2 = C Char Width 1\r\n")
+                                   << 0 << repetida << QStringList{};
+    // Sorted by number, a repeated column among many must still be refused.
+    QByteArray muitas;
+    for (int i = 1; i <= 20; ++i)
+        muitas += "Col" + QByteArray::number(i == 20 ? 2 : i) + " = C" + QByteArray::number(i) + " Char Width 1\r\n";
+    QTest::newRow("ColN repetida entre 20") << muitas << 0 << repetida << QStringList{};
+    QTest::newRow("ColN ausente") << QByteArray("Col1 = A Char Width 3\r\nCol3 = C Char Width 1\r\n") << 0
+                                  << QStringLiteral("Schema.ini não descreve a coluna Col2 de a.txt.") << QStringList{};
+    QTest::newRow("Col0") << QByteArray("Col0 = A Char Width 3\r\n") << 0
+                          << QStringLiteral("Descrição de coluna inválida em Schema.ini: Col0") << QStringList{};
+    QTest::newRow("largura 0") << QByteArray("Col1 = A Char Width 0\r\n") << 0 << largura << QStringList{};
+    QTest::newRow("largura negativa") << QByteArray("Col1 = A Char Width -3\r\n") << 0 << largura << QStringList{};
+    QTest::newRow("largura com sinal") << QByteArray("Col1 = A Char Width +3\r\n") << 0 << largura << QStringList{};
+    QTest::newRow("largura não numérica") << QByteArray("Col1 = A Char Width 3a\r\n") << 0 << largura << QStringList{};
+    QTest::newRow("largura vazia") << QByteArray("Col1 = A Char Width\r\n") << 0
+                                   << QStringLiteral("Descrição de coluna inválida em Schema.ini: Col1 = A Char Width")
+                                   << QStringList{};
+    QTest::newRow("sem largura") << QByteArray("Col1 = A Char\r\n") << 0 << largura << QStringList{};
+    QTest::newRow("largura além de int") << QByteArray("Col1 = A Char Width 2147483648\r\n") << 0 << largura
+                                         << QStringList{};
+    QTest::newRow("soma além de int") << QByteArray("Col1 = A Char Width 2147483647\r\nCol2 = B Char Width 2147483647\r\n")
+                                      << 0 << somaInt << QStringList{};
+    QTest::newRow("soma um além de int") << QByteArray("Col1 = A Char Width 2147483647\r\nCol2 = B Char Width 1\r\n")
+                                         << 0 << somaInt << QStringList{};
+    QTest::newRow("soma além de int com limite")
+        << QByteArray("Col1 = A Char Width 2147483647\r\nCol2 = B Char Width 2147483647\r\nCol3 = C Char Width 2\r\n")
+        << 8 << somaInt << QStringList{};
+    QTest::newRow("além do registro") << QByteArray("Col1 = A Char Width 3\r\nCol2 = B Char Width 6\r\n") << 8
+                                      << QStringLiteral("As colunas de a.txt em Schema.ini somam 9 bytes, mais que os 8 do registro.")
+                                      << QStringList{};
+    QTest::newRow("até o fim do registro") << QByteArray("Col1 = A Char Width 7\r\nCol2 = B Char Width 1\r\n") << 8
+                                           << QString() << QStringList{"abcdefg", "h"};
+}
+
+void TstTextoFixo::descricaoDasColunas()
+{
+    QFETCH(QByteArray, colunas);
+    QFETCH(int, limite);
+    QFETCH(QString, motivo);
+    QFETCH(QStringList, valores);
+    QTemporaryDir dir;
+    CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("Schema.ini")),
+                     "[a.txt]\r\nColNameHeader = False\r\nFormat = FixedLength\r\n" + colunas));
+    CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("a.txt")), "abcdefgh\r\n"));
+    textofixo::Leitor l;
+    l.limitarLinha(limite);
+    const bool aberto = l.abrir(dir.path(), QStringLiteral("a.txt"));
+    if (!motivo.isEmpty()) {
+        QVERIFY(!aberto);
+        QVERIFY2(l.erro().contains(motivo), qPrintable(l.erro()));
+        return;
+    }
+    QVERIFY2(aberto, qPrintable(l.erro()));
+    QVERIFY(l.proxima());
+    QStringList lidos;
+    for (int i = 0; i < l.esquema().colunas.size(); ++i)
+        lidos << QString::fromLatin1(l.valor(i));
+    QCOMPARE(lidos, valores);
+    QVERIFY(!l.proxima());
 }
 
 QTEST_MAIN(TstTextoFixo)

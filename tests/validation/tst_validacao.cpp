@@ -37,6 +37,10 @@ private Q_SLOTS:
     void schemaIni_data();
     void schemaIni();
     void recargaDeLeiauteAlterado();
+    void campoAnexadoComNomePadrao_data();
+    void campoAnexadoComNomePadrao();
+    void leiauteForaDaSequencia_data();
+    void leiauteForaDaSequencia();
     void recargaSemArquivos_data();
     void recargaSemArquivos();
     void recargaComEsquemaIlegivel();
@@ -273,6 +277,98 @@ QStringList resultados()
     return r;
 }
 
+
+// A declaration of instruction `in` (Jan to Mar 2005) with its charts and
+// clean entries and balances imported: every check passes. Before the
+// entries' import, the statements `mudancas` run on their working layout
+// and the fields `anexados` are appended to it (18 bytes each, after the
+// last field, as the layout editor appends them), their bytes added to
+// every record.
+void declaracaoComLeiaute(Ambiente& amb, int in, const QList<QByteArray>& anexados, const QStringList& mudancas = {})
+{
+    Geral& g = geral();
+    QVERIFY(criarDeclaracao(qint16(in), Cnpj, Inicio, Fim));
+    const bool in68 = in == 68;
+    if (in68) {
+        CONFERE(tabelaImportada(1, {{"1.1.01", ""}, {"1.1.02", ""}, {"1.1.03", ""}}));
+        CONFERE(tabelaImportada(3, {{"CC01", ""}}));
+        CONFERE(tabelaImportada(4, {{"DP01", ""}}));
+        CONFERE(tabelaImportada(5, {{"H01", ""}}));
+    } else {
+        CONFERE(tabelaImportada(1, {{"1.1.01", "A"}, {"1.1.02", "A"}, {"1.1.03", "A"}}));
+        CONFERE(tabelaImportada(3, {{"CC01", ""}}));
+    }
+    // Field ids of the account, value and D/C, the cost centre and the counterpart.
+    const int conta = 2, valor = in68 ? 3 : 5, dc = in68 ? 4 : 6;
+    const QMap<int, QByteArray> bom = in68
+        ? QMap<int, QByteArray>{{1, "15032005"}, {2, "1.1.01"}, {3, valor17("1")}, {4, "D"}, {6, "000000000001"},
+                                {10, "Pagamento"}}
+        : QMap<int, QByteArray>{{1, "15032005"}, {2, "1.1.01"}, {3, "CC01"}, {4, "1.1.02"}, {5, valor17("1")},
+                                {6, "D"}, {7, "000000000001"}, {9, "Pagamento"}};
+    const QList<Campos> regs{
+        {{conta, "1.1.01"}, {valor, valor17("234400000")}, {dc, "D"}},
+        {{conta, "1.1.02"}, {valor, valor17("234400000")}, {dc, "c"}},
+        {{conta, "1.1.03"}, {valor, valor17("12345")}, {dc, "d"}},
+        {{conta, "1.1.01"}, {valor, valor17("12345")}, {dc, "C"}},
+    };
+    CONFERE(prepararArquivo(amb, 6, bom, regs, QStringLiteral("lancamentos.txt")));
+    for (const QString& m : mudancas)
+        QVERIFY2(g.gConn->executar(m), qPrintable(m));
+    for (const QByteArray& nome : anexados)
+        QVERIFY(g.gConn->executar(
+            QStringLiteral("INSERT INTO TbleiauteDIG (codsequ, INarquivo, CNPJ, periodoinicial, periodofinal, TipoArquivo, "
+                           "NomeCampo, NomeReduzido, PosicaoInicial, Tamanho, Decimais, tipo) SELECT max(codsequ) + 1, "
+                           "INarquivo, CNPJ, periodoinicial, periodofinal, TipoArquivo, ?, ?, "
+                           "max(PosicaoInicial + Tamanho), 18, 0, 'ASCII' FROM TbleiauteDIG"),
+            {QString::fromLatin1(nome), QString::fromLatin1(nome)}));
+    if (!anexados.isEmpty()) {
+        QByteArray bytes = lerArquivo(g.gArquivoOrigem);
+        QList<QByteArray> registros = bytes.split('\n');
+        QCOMPARE(registros.takeLast(), QByteArray());
+        bytes.clear();
+        for (int i = 0; i < registros.size(); ++i) {
+            QByteArray r = registros.at(i);
+            r.chop(1);
+            // Bytes that read as neither a code nor an amount nor an indicator.
+            for (int k = 0; k < anexados.size(); ++k)
+                r += ("X" + QByteArray::number(i * 100 + k)).leftJustified(18, 'Z');
+            bytes += r + "\r\n";
+        }
+        amb.escreverArquivo(QStringLiteral("lancamentos.txt"), bytes);
+        g.gTamanhoARQ = qint16(g.gTamanhoARQ + 18 * anexados.size());
+    }
+    motor::Painel painel;
+    QCOMPARE(int(motor::executarImportacao(painel)), int(motor::FimImportacao::Concluida));
+    QCOMPARE(situacao(6).toInt(), 90);
+    const QList<Campos> saldos{
+        {{2, "1.1.01"}, {5, valor17("234400000")}, {6, valor17("12345")}, {7, valor17("234387655")}, {8, "D"}},
+        {{2, "1.1.02"}, {5, valor17("0")}, {6, valor17("234400000")}, {7, valor17("234400000")}, {8, "C"}},
+        {{2, "1.1.03"}, {5, valor17("12345")}, {6, valor17("0")}, {7, valor17("12345")}, {8, "D"}},
+    };
+    CONFERE(prepararArquivo(amb, 8,
+                            {{1, "01032005"}, {2, "1.1.01"}, {3, valor17("0")}, {4, "D"}, {5, valor17("0")},
+                             {6, valor17("0")}, {7, valor17("0")}, {8, "D"}},
+                            saldos, QStringLiteral("saldos.txt")));
+    QCOMPARE(int(motor::executarImportacao(painel)), int(motor::FimImportacao::Concluida));
+    QCOMPARE(situacao(8).toInt(), 90);
+}
+
+// What a validation run of the declaration in hand leaves: the entries
+// reloaded, the totals, the findings and the statuses.
+QStringList validacaoCompleta()
+{
+    PainelRegistro painel;
+    validacao::Estado estado;
+    if (!validacao::executarValidacao(painel, estado))
+        return {QStringLiteral("parada: ") + geral().gMsg};
+    QStringList r = linhas(QStringLiteral("SELECT 'LG ' || DataLanc || '|' || CodConta || '|' || Valor || '|' || IndDc "
+                                          "FROM %1 ORDER BY rowid")
+                               .arg(motor::nomeTabelaTipo(6)));
+    r << linhas(QStringLiteral("SELECT 'LA ' || TotalDebitos || ' ' || TotalCreditos || ' ' || Diferenca FROM "
+                               "tbLancamentosAcumulados"));
+    return r << resultados();
+}
+
 } // namespace
 
 void TstValidacao::schemaIni_data()
@@ -369,6 +465,97 @@ void TstValidacao::recargaDeLeiauteAlterado()
                                     {motor::nomeTabelaTipo(6)})
                  .toInt(),
              1);
+}
+
+// A field the user appends under a standard field's short name is data of
+// the record only: the run reads the standard fields as without it.
+void TstValidacao::campoAnexadoComNomePadrao_data()
+{
+    QTest::addColumn<int>("in");
+    QTest::addColumn<QList<QByteArray>>("anexados");
+    for (const int in : {86, 68}) {
+        for (const char* nome : {"CodConta", "CodCustoDesp", "Contrapartida", "Valor", "IndDC"})
+            QTest::addRow("%d %s", in, nome) << in << QList<QByteArray>{nome};
+        QTest::addRow("%d IndDC nove vezes", in) << in << QList<QByteArray>(9, "IndDC");
+        QTest::addRow("%d todos", in) << in
+                                      << QList<QByteArray>{"IndDC", "Valor", "Contrapartida", "CodCustoDesp", "CodConta"};
+    }
+}
+
+void TstValidacao::campoAnexadoComNomePadrao()
+{
+    QFETCH(int, in);
+    QFETCH(QList<QByteArray>, anexados);
+    QStringList sem;
+    {
+        Ambiente amb;
+        CONFERE(declaracaoComLeiaute(amb, in, {}));
+        sem = validacaoCompleta();
+    }
+    // The run without the field: clean, with the entries' totals.
+    QVERIFY2(sem.contains(QStringLiteral("LA 23441234500 23441234500 0")) && sem.contains(QStringLiteral("ST 6 0")),
+             qPrintable(sem.join(u'\n')));
+    Ambiente amb;
+    CONFERE(declaracaoComLeiaute(amb, in, anexados));
+    QVERIFY(lerArquivo(amb.caminhoDados(validacao::nomeLayLancamentos())).contains(anexados.first().leftJustified(15) + "ASCII"));
+    QCOMPARE(validacaoCompleta(), sem);
+}
+
+// Standard fields the columns cannot reach where they are (renamed, out of
+// order, missing): the run stops before reading the copy, nothing validated.
+void TstValidacao::leiauteForaDaSequencia_data()
+{
+    QTest::addColumn<int>("in");
+    QTest::addColumn<QStringList>("mudancas");
+    QTest::addColumn<QList<QByteArray>>("anexados");
+    QTest::addColumn<QString>("trecho");
+    const QString renomear = QStringLiteral("UPDATE TbleiauteDIG SET NomeReduzido = '%1' WHERE NomeReduzido = '%2'");
+    const QString lay = QStringLiteral("11222333000181-TOBRI-06-2005010120050331.lay");
+    QTest::newRow("86 contrapartida renomeada e outra anexada")
+        << 86 << QStringList{renomear.arg(QStringLiteral("Contra"), QStringLiteral("Contrapartida"))}
+        << QList<QByteArray>{"Contrapartida"}
+        << QStringLiteral("O campo Contrapartida da descrição %1 começa na posição 285; a leitura dos lançamentos o "
+                          "espera na posição 65.")
+               .arg(lay);
+    QTest::newRow("86 centro de custo e contrapartida trocados")
+        << 86
+        << QStringList{renomear.arg(QStringLiteral("x"), QStringLiteral("CodCustoDesp")),
+                       renomear.arg(QStringLiteral("CodCustoDesp"), QStringLiteral("Contrapartida")),
+                       renomear.arg(QStringLiteral("Contrapartida"), QStringLiteral("x"))}
+        << QList<QByteArray>{}
+        << QStringLiteral("O campo CodCustoDesp da descrição %1 começa na posição 65; a leitura dos lançamentos o "
+                          "espera na posição 37.")
+               .arg(lay);
+    QTest::newRow("86 sem centro de custo")
+        << 86 << QStringList{renomear.arg(QStringLiteral("Centro"), QStringLiteral("CodCustoDesp"))}
+        << QList<QByteArray>{} << QStringLiteral("A descrição %1 não tem o campo CodCustoDesp.").arg(lay);
+    QTest::newRow("68 indicador renomeado e outro anexado")
+        << 68 << QStringList{renomear.arg(QStringLiteral("DC"), QStringLiteral("IndDC"))} << QList<QByteArray>{"IndDC"}
+        << QStringLiteral("O campo IndDC da descrição %1 começa na posição 329; a leitura dos lançamentos o espera na "
+                          "posição 54.")
+               .arg(lay);
+    QTest::newRow("68 sem valor") << 68 << QStringList{renomear.arg(QStringLiteral("Vl"), QStringLiteral("Valor"))}
+                                  << QList<QByteArray>{} << QStringLiteral("A descrição %1 não tem o campo Valor.").arg(lay);
+}
+
+void TstValidacao::leiauteForaDaSequencia()
+{
+    QFETCH(int, in);
+    QFETCH(QStringList, mudancas);
+    QFETCH(QList<QByteArray>, anexados);
+    QFETCH(QString, trecho);
+    Ambiente amb;
+    CONFERE(declaracaoComLeiaute(amb, in, anexados, mudancas));
+    PainelRegistro painel;
+    validacao::Estado estado;
+    QVERIFY(!validacao::executarValidacao(painel, estado));
+    const QString& msg = geral().gMsg;
+    QVERIFY2(msg.startsWith(QStringLiteral("cod.erro 75\r\nmsg. Erro: ")) && msg.contains(trecho)
+                 && msg.endsWith(QStringLiteral("(Fun_Criar_arquivo_ini)")),
+             qPrintable(msg));
+    QCOMPARE(linhas(QStringLiteral("SELECT count(*) FROM tbLancamentosAcumulados")), QStringList{QStringLiteral("0")});
+    QCOMPARE(linhas(QStringLiteral("SELECT count(*) FROM tbSituacaoValidacao")), QStringList{QStringLiteral("0")});
+    QCOMPARE(linhas(QStringLiteral("SELECT Tipo || ' ' || Situacao FROM tbImportados WHERE Situacao <> 90")), QStringList{});
 }
 
 void TstValidacao::recargaSemArquivos_data()

@@ -169,7 +169,8 @@ void TstValidacaoGuardada::naoValidada()
 
 // A declaration database made before the mark of a completed run: opening
 // it adds the mark, set only when the statuses prove that the last run
-// completed (100 survives a run stopped midway, so it proves nothing).
+// completed (100 survives a run stopped midway, so it proves nothing, nor
+// does 777, which only an import sets).
 void TstValidacaoGuardada::bancoAnterior_data()
 {
     QTest::addColumn<QList<int>>("situacoes");   // of types 1, 6, 8
@@ -184,6 +185,9 @@ void TstValidacaoGuardada::bancoAnterior_data()
     QTest::newRow("a run stopped after check 2 on a recorded declaration")
         << QList<int>{100, 100, 100} << "2" << naoValidada;
     QTest::newRow("parada no meio") << QList<int>{90, 90, 90} << "todos" << naoValidada;
+    // 777 is an import with errors: the validation never touches it.
+    QTest::newRow("parada no meio, um arquivo com erros") << QList<int>{90, 777, 90} << "todos" << naoValidada;
+    QTest::newRow("parada no meio, todos com erros") << QList<int>{777, 777, 777} << "todos" << naoValidada;
     QTest::newRow("sem resultados") << QList<int>{0, 0, 0} << "" << naoValidada;
 }
 

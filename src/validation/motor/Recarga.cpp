@@ -17,6 +17,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 #include <string>
 
@@ -46,10 +49,11 @@ QByteArray aparado(QByteArrayView v)
     return v.toByteArray().trimmed();
 }
 
-bool inteiro(const QByteArray& t, int& n)
+// A number written with digits only (as the .lay's columns are).
+bool natural(const QByteArray& t, int& n)
 {
-    bool ok = false;
-    n = t.toInt(&ok);
+    bool ok = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    n = ok ? t.toInt(&ok) : 0;
     return ok;
 }
 
@@ -82,41 +86,84 @@ QString nomeLayLancamentos()
 bool textoSchemaIni(const QByteArray& lay, const QString& nomeTxt, qint16 in, QByteArray& schema, QString& erro)
 {
     const bool in68 = in == 68;
+    // The standard fields the columns describe, in record order: the text
+    // driver cuts the columns one after another from the date's 8 bytes on,
+    // so each must start where the one before it ends.
+    static const QList<QByteArray> Campos86{"CodConta", "CodCustoDesp", "Contrapartida", "Valor", "IndDC"};
+    static const QList<QByteArray> Campos68{"CodConta", "Valor", "IndDC"};
+    const QList<QByteArray>& campos = in68 ? Campos68 : Campos86;
+    struct Campo {
+        QByteArray posicao, largura, decimais;
+    };
+    // The first line of each name is the standard field: fields appended by
+    // the user come after every standard one, whatever they are named.
+    QHash<QByteArray, Campo> achados;
+    for (QByteArray l : lay.split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        const QByteArray nome = aparado(trecho(l, 1, 15));
+        if (campos.contains(nome) && !achados.contains(nome))
+            achados.insert(nome, Campo{aparado(trecho(l, 26, 3)), aparado(trecho(l, 29, 4)), aparado(trecho(l, 33, 2))});
+    }
+    const QString nomeLay = QFileInfo(nomeTxt).completeBaseName() + QStringLiteral(".lay");
+    auto recusa = [&](const QString& texto) {
+        erro = erroJunto(75, texto, ProcIni);
+        return false;
+    };
+
     QByteArray s;
     auto linha = [&s](const QByteArray& l) { s += l + "\r\n"; };
-    auto coluna = [&linha](const char* prefixo, const char* nome, const char* sufixo, const QByteArray& largura) {
-        linha(QByteArray(prefixo) + '"' + nome + '"' + sufixo + largura);
+    auto coluna = [&linha](const char* prefixo, const char* nome, int largura) {
+        linha(QByteArray(prefixo) + '"' + nome + '"' + " Char Width " + QByteArray::number(largura));
     };
     linha('[' + cp1252::codificar(nomeTxt) + ']');
     linha("ColNameHeader = False");
     linha("Format = FixedLength");
     linha("Col1 =  \"DiaDataLanc\"  Char Width 2");
     linha("Col2 =  \"DataLanc\" Char Width 6");
-    for (QByteArray l : lay.split('\n')) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-        const QByteArray nome = aparado(trecho(l, 1, 15));
-        const QByteArray largura = aparado(trecho(l, 29, 4));
-        const QByteArray decimais = aparado(trecho(l, 33, 2));
+    int inicio = 9;
+    for (const QByteArray& nome : campos) {
+        const auto it = achados.constFind(nome);
+        if (it == achados.cend())
+            return recusa(QStringLiteral("A descrição %1 não tem o campo %2.").arg(nomeLay, QString::fromLatin1(nome)));
+        int posicao = 0, largura = 0;
+        if (!natural(it->posicao, posicao) || !natural(it->largura, largura)) {
+            erro = erroJunto(13, QStringLiteral("Tipos incompatíveis"), ProcIni);
+            return false;
+        }
+        if (posicao != inicio)
+            return recusa(QStringLiteral("O campo %1 da descrição %2 começa na posição %3; a leitura dos lançamentos "
+                                         "o espera na posição %4.")
+                              .arg(QString::fromLatin1(nome), nomeLay)
+                              .arg(posicao)
+                              .arg(inicio));
+        if (largura < 1)
+            return recusa(QStringLiteral("O campo %1 da descrição %2 tem largura 0.").arg(QString::fromLatin1(nome), nomeLay));
         if (nome == "CodConta") {
-            coluna("Col3 =  ", "CodConta", " Char Width ", largura);
+            coluna("Col3 =  ", "CodConta", largura);
         } else if (nome == "CodCustoDesp") {
-            if (!in68)
-                coluna("Col4 =  ", "CodCusto", " Char Width ", largura);
+            coluna("Col4 =  ", "CodCusto", largura);
         } else if (nome == "Contrapartida") {
-            if (!in68)
-                coluna("Col5 =  ", "Contrapartida", " Char Width ", largura);
+            coluna("Col5 =  ", "Contrapartida", largura);
         } else if (nome == "Valor") {
-            int w = 0, d = 0;
-            if (!inteiro(largura, w) || !inteiro(decimais, d)) {
+            int decimais = 0;
+            if (!natural(it->decimais, decimais)) {
                 erro = erroJunto(13, QStringLiteral("Tipos incompatíveis"), ProcIni);
                 return false;
             }
-            coluna(in68 ? "Col4=  " : "Col6=  ", "ValorInt", " Char Width ", QByteArray::number(w - d));
-            coluna(in68 ? "Col5=  " : "Col7=  ", "ValorDec", " Char Width ", decimais);
-        } else if (nome == "IndDC") {
-            coluna(in68 ? "Col6=  " : "Col8=  ", "IndDc", " Char Width ", largura);
+            // Both parts of the value are columns of at least one byte.
+            if (decimais < 1 || decimais >= largura)
+                return recusa(QStringLiteral("O campo Valor da descrição %1 tem largura %2 e %3 decimais: a parte "
+                                             "inteira e a decimal devem ter cada uma ao menos uma posição.")
+                                  .arg(nomeLay)
+                                  .arg(largura)
+                                  .arg(decimais));
+            coluna(in68 ? "Col4=  " : "Col6=  ", "ValorInt", largura - decimais);
+            coluna(in68 ? "Col5=  " : "Col7=  ", "ValorDec", decimais);
+        } else {
+            coluna(in68 ? "Col6=  " : "Col8=  ", "IndDc", largura);
         }
+        inicio += largura;
     }
     schema = s;
     return true;

@@ -20,8 +20,12 @@ QString nomeLayLancamentos();     // "...-TOBRI-06-yyyymmddyyyymmdd.lay"
 inline const QString TextoLancamentosNaoImportados = QStringLiteral("Arquivo de lançamentos não importado.");
 
 // Schema.ini text for the copy `nomeTxt` from the bytes of its .lay under
-// instruction `in`. False with the error text (naming Fun_Criar_arquivo_ini)
-// when a width or decimals of "Valor" is not a number.
+// instruction `in`: the standard fields only (the first .lay line of each
+// name; fields appended under the same names are never described). False
+// with the error text (naming Fun_Criar_arquivo_ini) when a described
+// field's position, width or decimals is not a number ("Tipos
+// incompatíveis"), or a field is missing or not where the columns, cut one
+// after another from the first byte, would read it.
 bool textoSchemaIni(const QByteArray& lay, const QString& nomeTxt, qint16 in, QByteArray& schema, QString& erro);
 
 // Writes Schema.ini in the data folder for the copy of the declaration in
