@@ -114,6 +114,20 @@ public:
     }
 };
 
+// The .lay of the general entries as the import writes it from the
+// standard layout of the declaration in hand (type 6); empty on a failure.
+QByteArray layPadraoLancamentos(QString& msg)
+{
+    geral().gTipoArquivo = 6;
+    motor::Leiaute l;
+    if (!motor::copiarLeiautePadrao(msg) || !motor::lerLeiaute(l, msg))
+        return {};
+    int tamanho = 0;
+    for (const motor::CampoLeiaute& c : std::as_const(l.todos))
+        tamanho = std::max(tamanho, c.posicao + c.tamanho - 1);
+    return motor::textoLeiaute(l, tamanho);
+}
+
 } // namespace
 
 void TstRobustez::paginaDanificadaParaOsSaldos()
@@ -305,14 +319,9 @@ void TstRobustez::temporarioNaoSegueLink()
         QCOMPARE(g.gConn->escalar(QStringLiteral("SELECT count(*) FROM tbImportados")).toInt(), 0);
     } else if (temporario == QLatin1String("schema")) {
         QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
-        g.gTipoArquivo = 6;
         QString msg;
-        motor::Leiaute l;
-        QVERIFY2(motor::copiarLeiautePadrao(msg) && motor::lerLeiaute(l, msg), qPrintable(msg));
-        int tamanho = 0;
-        for (const motor::CampoLeiaute& c : std::as_const(l.todos))
-            tamanho = std::max(tamanho, c.posicao + c.tamanho - 1);
-        const QByteArray lay = motor::textoLeiaute(l, tamanho);
+        const QByteArray lay = layPadraoLancamentos(msg);
+        QVERIFY2(!lay.isEmpty(), qPrintable(msg));
         amb.escreverArquivo(validacao::nomeLayLancamentos(), lay);
         amb.escreverArquivo(validacao::nomeCopiaLancamentos(), QByteArray());
         pronto = amb.caminhoDados(QStringLiteral("Schema.ini"));
@@ -398,9 +407,9 @@ void TstRobustez::temporarioOcupadoPorPasta()
         msg = g.gMsg;
     } else if (temporario == QLatin1String("schema")) {
         QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
-        g.gTipoArquivo = 6;
-        QVERIFY2(motor::copiarLeiautePadrao(msg), qPrintable(msg));
-        amb.escreverArquivo(validacao::nomeLayLancamentos(), "RECORD_LENGTH 12 SKIP 0\r\nCampo          TEXT        1  10\r\n");
+        const QByteArray lay = layPadraoLancamentos(msg);
+        QVERIFY2(!lay.isEmpty(), qPrintable(msg));
+        amb.escreverArquivo(validacao::nomeLayLancamentos(), lay);
         amb.escreverArquivo(validacao::nomeCopiaLancamentos(), QByteArray());
         final = amb.caminhoDados(QStringLiteral("Schema.ini"));
         pasta = final + QStringLiteral(".gravando");
