@@ -121,7 +121,8 @@ void TstGravacaoFalhas::falhaNaTroca_data()
     QTest::newRow("identificador anterior posto de lado")
         << "idAnterior" << EIO << "" << MsgIdentificadorAnteriorNaoAfastado.arg(de, para, pasta, razao);
     QTest::newRow("pasta sincronizada depois do identificador anterior")
-        << "pasta:idAnterior" << EIO << "" << MsgPastaIdentificadorAnteriorAfastado.arg(pasta, id + SufixoAnterior, razao);
+        << "pasta:idAnterior" << EIO << ""
+        << MsgPastaIdentificadorAnteriorAfastado.arg(pasta, id + SufixoAnterior, razao);
     QTest::newRow("arquivo anterior posto de lado")
         << "anterior" << EIO << "" << MsgAnteriorNaoAfastado.arg(de, para, pasta, razao);
     QTest::newRow("pasta sincronizada depois dos arquivos anteriores")
@@ -138,11 +139,13 @@ void TstGravacaoFalhas::falhaNaTroca_data()
         << "identificador" << EIO << "" << MsgIdentificadorNaoColocado.arg(de, para, pasta, razao);
     QTest::newRow("última sincronização da pasta")
         << "pasta:identificador" << EIO << "" << MsgPastaIdentificadorColocado.arg(pasta, id, razao);
-    const QString cheio = QStringLiteral("Erros ocorridos durante a gravação no dispositivo {PASTA} - Gravação não efetuada.");
+    const QString cheio =
+        QStringLiteral("Erros ocorridos durante a gravação no dispositivo {PASTA} - Gravação não efetuada.");
     QTest::newRow("disco cheio ao pôr um novo arquivo em seu nome") << "novo" << ENOSPC << "" << cheio;
     QTest::newRow("cota excedida na última sincronização") << "pasta:identificador" << EDQUOT << "" << cheio;
     QTest::newRow("pasta no nome .anterior do identificador")
-        << "idAnterior" << 0 << ".anterior" << MsgIdentificadorAnteriorNaoAfastado.arg(de, para, pasta, razao) + u' ' + MsgNomeOcupado;
+        << "idAnterior" << 0 << ".anterior"
+        << MsgIdentificadorAnteriorNaoAfastado.arg(de, para, pasta, razao) + u' ' + MsgNomeOcupado;
     QTest::newRow("pasta no nome .pronto do identificador")
         << "pronto" << 0 << ".pronto" << MsgIdentificadorNaoPronto.arg(de, para, pasta, razao) + u' ' + MsgNomeOcupado;
 }
@@ -216,7 +219,8 @@ void TstGravacaoFalhas::retiradaSemSincronizar()
     }
 
     const QString& msg = geral().gMsg;
-    const QString sincronia = QStringLiteral("a pasta %1 não pôde ser gravada em disco (%2)").arg(destino, duravel::textoErrno(EIO));
+    const QString sincronia =
+        QStringLiteral("a pasta %1 não pôde ser gravada em disco (%2)").arg(destino, duravel::textoErrno(EIO));
     QVERIFY2(msg.contains(QStringLiteral(" (fun_GravaImportados)\r\n")) && msg.contains(sincronia)
                  && msg.endsWith(QStringLiteral("\r\n") + entrega::MsgNaoEfetuada),
              qPrintable(msg));

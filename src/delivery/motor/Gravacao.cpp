@@ -410,7 +410,8 @@ bool Gravacao::falha(const QString& texto)
     return false;
 }
 
-// Until the statuses are committed, a failure puts the folder back as it was.
+// Until the statuses are committed, a failure puts the folder back as it
+// was; when that cannot be done, every file is kept and the text says why.
 bool Gravacao::desfazer(const QString& texto)
 {
     QString razao;
@@ -545,8 +546,9 @@ bool Gravacao::escreverTemporarios()
         case FalhaCopia::Midia:
             return temporarioNaoCriado(a, motivo);
         case FalhaCopia::Escrita:
-            return desfazer(discoCheio(erro) ? m_erroEscrita
-                                             : MsgTemporarioNaoGravado.arg(nomeDe(a.destino + SufixoGravando), m_destino, motivo));
+            if (discoCheio(erro))
+                return desfazer(m_erroEscrita);
+            return desfazer(MsgTemporarioNaoGravado.arg(nomeDe(a.destino + SufixoGravando), m_destino, motivo));
         case FalhaCopia::Prova:
             return desfazer(textoNaoValidado(*a.dados, motivo));
         case FalhaCopia::Alterado:
@@ -630,7 +632,8 @@ bool Gravacao::trocarConjuntos()
     if (falhou.isEmpty())
         falhou = renomeado(id + SufixoGravando, pronto, MsgIdentificadorNaoPronto);
     if (falhou.isEmpty())
-        falhou = sincronizado([&](const QString& r) { return MsgPastaIdentificadorPronto.arg(m_destino, nomeDe(pronto), r); });
+        falhou = sincronizado(
+            [&](const QString& r) { return MsgPastaIdentificadorPronto.arg(m_destino, nomeDe(pronto), r); });
     if (!falhou.isEmpty())
         return desfazer(falhou);
     for (qsizetype i = 0; i + 1 < m_alvos.size(); ++i) {
@@ -645,7 +648,8 @@ bool Gravacao::trocarConjuntos()
         return desfazer(falhou);
     // The new set is whole under its names: only a withdrawal of its
     // identifier makes the repair safe.
-    falhou = sincronizado([&](const QString& r) { return MsgPastaIdentificadorColocado.arg(m_destino, nomeDe(id), r); });
+    falhou = sincronizado(
+        [&](const QString& r) { return MsgPastaIdentificadorColocado.arg(m_destino, nomeDe(id), r); });
     return falhou.isEmpty() || retirar(falhou);
 }
 

@@ -45,7 +45,8 @@ inline const QString MsgPastaTemporarios = QStringLiteral(
 inline const QString MsgIdentificadorAnteriorNaoAfastado = QStringLiteral(
     "O arquivo identificador anterior %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
 inline const QString MsgPastaIdentificadorAnteriorAfastado = QStringLiteral(
-    "A pasta %1 não pôde ser gravada em disco depois de o arquivo identificador anterior ser renomeado para %2 (%3).");
+    "A pasta %1 não pôde ser gravada em disco depois de o arquivo identificador anterior ser renomeado para %2 "
+    "(%3).");
 inline const QString MsgAnteriorNaoAfastado = QStringLiteral(
     "O arquivo anterior %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
 inline const QString MsgPastaAnterioresAfastados = QStringLiteral(
