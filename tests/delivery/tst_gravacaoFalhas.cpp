@@ -76,6 +76,8 @@ public:
                 t = QStringLiteral("identificador");
             else if (p.caminho == m_id && p.destino == m_id + entrega::SufixoPronto)
                 t = QStringLiteral("retirada");
+        } else if (p.tipo == QLatin1String("arquivo") && p.caminho.endsWith(entrega::SufixoGravando)) {
+            t = QStringLiteral("temporario");
         } else if (p.tipo == QLatin1String("pasta")) {
             t = QStringLiteral("pasta:") + m_anterior;
         }
@@ -102,8 +104,9 @@ private Q_SLOTS:
     void recusaNoCaminho();
 };
 
-// Each step of the swap failing with an error of the medium, with a full
-// disk, or meeting a folder planted at the name it renames to. The
+// Each step of the swap (and the flush and sync of the temporaries before
+// it) failing with an error of the medium, with a full disk, or meeting a
+// folder planted at the name it renames to. The
 // expected text uses {de} and {para} (the step's names), {id}, {pasta} and
 // {razao} (the system's text of the error).
 void TstGravacaoFalhas::falhaNaTroca_data()
@@ -118,6 +121,11 @@ void TstGravacaoFalhas::falhaNaTroca_data()
     const QString razao = QStringLiteral("{razao}");
     const QString id = QStringLiteral("{id}");
     using namespace entrega;
+    // Before the swap, the temporaries: written and flushed, then the folder synced.
+    QTest::newRow("temporário gravado em disco")
+        << "temporario" << EIO << "" << MsgTemporarioNaoGravado.arg(de, pasta, razao);
+    QTest::newRow("pasta sincronizada depois dos temporários")
+        << "pasta:temporario" << EIO << "" << MsgPastaTemporarios.arg(pasta, razao);
     QTest::newRow("identificador anterior posto de lado")
         << "idAnterior" << EIO << "" << MsgIdentificadorAnteriorNaoAfastado.arg(de, para, pasta, razao);
     QTest::newRow("pasta sincronizada depois do identificador anterior")
@@ -141,6 +149,7 @@ void TstGravacaoFalhas::falhaNaTroca_data()
         << "pasta:identificador" << EIO << "" << MsgPastaIdentificadorColocado.arg(pasta, id, razao);
     const QString cheio =
         QStringLiteral("Erros ocorridos durante a gravação no dispositivo {PASTA} - Gravação não efetuada.");
+    QTest::newRow("disco cheio ao gravar um temporário") << "temporario" << ENOSPC << "" << cheio;
     QTest::newRow("disco cheio ao pôr um novo arquivo em seu nome") << "novo" << ENOSPC << "" << cheio;
     QTest::newRow("cota excedida na última sincronização") << "pasta:identificador" << EDQUOT << "" << cheio;
     QTest::newRow("pasta no nome .anterior do identificador")
