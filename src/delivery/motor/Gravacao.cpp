@@ -276,7 +276,6 @@ bool fun_Empresarial(bool& achou, QString& nome)
     return false;
 }
 
-
 bool Fun_Ler_Importados(QList<ArquivoDoConjunto>& arquivos, const QString& destino)
 {
     static const QString proc = QStringLiteral("Fun_Ler_Importados");
