@@ -79,7 +79,7 @@ void frmConfirmaGravacao::Form_Load()
     if (!entrega::fun_Empresarial(achou, nome)) {
         // The identifier file must not go out with a blank name by mistake.
         cmdGravar->setEnabled(false);
-        dlg::MsgBox(g.gMsg);
+        dlg::MsgBox(entrega::comNaoEfetuada(g.gMsg));
     } else if (!achou) {
         // Nor with 60 blanks in place of the name.
         cmdGravar->setEnabled(false);

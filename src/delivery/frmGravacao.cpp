@@ -25,7 +25,7 @@ void frmGravacao::cmdOk_Click()
         return;
     QString mensagem;
     if (!entrega::Verifica_Importados(mensagem)) {
-        dlg::MsgBox(geral().gMsg, dlg::Icone::Critico);
+        dlg::MsgBox(entrega::comNaoEfetuada(geral().gMsg), dlg::Icone::Critico);
         return;
     }
     if (!mensagem.isEmpty()) {

@@ -5,7 +5,6 @@
 #include "Conferir.h"
 #include "FixtureEntrega.h"
 #include "OutraConexao.h"
-#include "OutraConexao.h"
 
 #include "delivery/frmConfirmaGravacao.h"
 #include "delivery/frmDestinoArquivo.h"
@@ -272,10 +271,14 @@ void TstGravacao::falhaNaoMarcaNada_data()
         "O dispositivo não possui espaço suficiente.\r\nGravação não efetuada.");
     QTest::newRow("cópia aceita removida") << "copia" << QString();
     // The identifier is put in place last: the files already renamed go back.
-    QTest::newRow("identificador não pode ser colocado") << "identificador"
-        << QStringLiteral("Erros ocorridos durante a gravação no dispositivo %1 - Gravação não efetuada.");
-    QTest::newRow("arquivo de dados não pode ser colocado") << "colocar"
-        << QStringLiteral("Erros ocorridos durante a gravação no dispositivo %1 - Gravação não efetuada.");
+    QTest::newRow("identificador não pode ser colocado") << "identificador" << QStringLiteral(
+        "O novo arquivo identificador 11222333000181-TOBRI-86-00-2025010120251231.txt.pronto não pôde receber o seu "
+        "nome, 11222333000181-TOBRI-86-00-2025010120251231.txt, na pasta %1 (%2). Há na pasta um item com esse nome: "
+        "remova-o ou renomeie-o e grave novamente.\r\nGravação não efetuada.");
+    QTest::newRow("arquivo de dados não pode ser colocado") << "colocar" << QStringLiteral(
+        "O novo arquivo 11222333000181-TOBRI-86-SALMG-2025010120251231.txt.gravando não pôde ser renomeado para "
+        "11222333000181-TOBRI-86-SALMG-2025010120251231.txt na pasta %1 (%2). Há na pasta um item com esse nome: "
+        "remova-o ou renomeie-o e grave novamente.\r\nGravação não efetuada.");
 }
 
 void TstGravacao::falhaNaoMarcaNada()
@@ -325,7 +328,7 @@ void TstGravacao::falhaNaoMarcaNada()
                 QDir(ocupado).mkpath(QStringLiteral("ocupado"));
             return 0;
         });
-        mensagem = mensagem.arg(destino.toUpper());
+        mensagem = mensagem.arg(destino, duravel::textoErrno(EISDIR));
     } else {
         QVERIFY(QFile::remove(motor::caminhoCopiaAceita(8)));
     }
@@ -609,6 +612,17 @@ void TstGravacao::totalArredondadoAoCentavo_data()
     QTest::newRow("4 casas, meio centavo") << 4 << QList<qint64>{50} << QByteArray("1");
     QTest::newRow("4 casas, abaixo do meio") << 4 << QList<qint64>{49} << QByteArray("0");
     QTest::newRow("4 casas, grande") << 4 << QList<qint64>{123456789, 999999999999} << QByteArray("10001234568");
+    // Within half a cent of the greatest amount: no overflow on the way.
+    QTest::newRow("922.337.203.685.477,58") << 2 << QList<qint64>{92233720368547758} << QByteArray("92233720368547758");
+    const auto ate = [](qint64 ultimo) {
+        QList<qint64> r(92, 99999999999999999);  // 17 digits a record
+        return r << ultimo;
+    };
+    QTest::newRow("4 casas, o maior total") << 4 << ate(23372036854775899) << QByteArray("92233720368547758");
+    QTest::newRow("4 casas, meio centavo abaixo do maior") << 4 << ate(23372036854775842)
+                                                         << QByteArray("92233720368547758");
+    QTest::newRow("4 casas, abaixo do meio centavo junto ao maior") << 4 << ate(23372036854775841)
+                                                                  << QByteArray("92233720368547757");
 }
 
 void TstGravacao::totalArredondadoAoCentavo()
@@ -758,7 +772,8 @@ void TstGravacao::nomeIlegivel()
     QVERIFY(c);
     QCOMPARE(amb.dialogos.mensagens.size(), 1);
     if (semRegistro) {
-        QVERIFY2(amb.dialogos.ultimo().endsWith(QStringLiteral("(fun_Empresarial)")), qPrintable(amb.dialogos.ultimo()));
+        QVERIFY2(amb.dialogos.ultimo().endsWith(QStringLiteral("(fun_Empresarial)\r\nGravação não efetuada.")),
+                 qPrintable(amb.dialogos.ultimo()));
     } else {
         QCOMPARE(amb.dialogos.ultimo(), entrega::MsgSemEmpresa);
         QCOMPARE(amb.dialogos.mensagens.last().icone, dlg::Icone::Critico);

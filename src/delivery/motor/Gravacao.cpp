@@ -4,9 +4,7 @@
 #include "Prova.h"
 
 #include "import/motor/Arquivos.h"
-#include "import/motor/Tabelas.h"
 #include "platform/ArquivoDuravel.h"
-#include "platform/Cp1252.h"
 #include "platform/CursorEspera.h"
 #include "platform/Digesto.h"
 #include "platform/Pastas.h"
@@ -18,75 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
 
 namespace entrega {
 
 namespace {
-
-bool semConexao(const QString& proc)
-{
-    Geral& g = geral();
-    if (g.gConn && g.gConn->aberta())
-        return false;
-    g.gMsg = textoErro(db::ErroBanco, TextoErroAbertura, proc);
-    return true;
-}
-
-QString periodoNome()
-{
-    const Geral& g = geral();
-    return g.gPeriodoInicial.toString(QStringLiteral("yyyyMMdd")) + g.gPeriodoFinal.toString(QStringLiteral("yyyyMMdd"));
-}
-
-// Identifier of a file type in the "01" records.
-QByteArray identificadorTipo(qint16 tipo, qint16 in)
-{
-    switch (tipo) {
-    case 1: return "PLCOG";
-    case 2: return "PLCOA";
-    case 3: return in == 68 ? "CENTC" : "CENCD";
-    case 4: return "CENTD";
-    case 5: return "HISTP";
-    case 6: return "LANCG";
-    case 7: return "LANCA";
-    case 8: return "SALMG";
-    case 9: return "SALMA";
-    default: return QByteArray(5, ' ');
-    }
-}
-
-// Whole cents, half away from zero, zero-filled to 20 characters.
-QByteArray centavos20(Moeda total)
-{
-    const int64_t u = total.unidades();
-    const int64_t c = (u >= 0 ? u + 50 : u - 50) / 100;
-    if (c < 0)
-        return "-" + QByteArray::number(-c).rightJustified(19, '0', true);
-    return QByteArray::number(c).rightJustified(20, '0', true);
-}
-
-// Sum of a money column of a staging table; null (empty table) is 0.
-bool lerSoma(Moeda& total, const QString& coluna, const QString& base, const QString& proc)
-{
-    Geral& g = geral();
-    if (semConexao(proc))
-        return false;
-    CursorEspera espera;
-    db::Erro e;
-    const QVariant v = g.gConn->escalar(
-        QStringLiteral("SELECT sum(%1) AS TotalValor FROM %2").arg(coluna, motor::nomeTabela(base)), {}, &e);
-    if (!e.ok()) {
-        cursorPadrao();
-        g.gMsg = proc == QLatin1String("Fun_Ler_Saldos")
-                     ? QStringLiteral("Cód.erro ") + QString::number(e.numero, 'f', 0) + QStringLiteral("\r\nMsg. Erro: ")
-                           + e.descricao + QStringLiteral(" (") + proc + u')'
-                     : textoErro(e, proc);
-        return false;
-    }
-    total = Moeda::deUnidades(v.isNull() ? 0 : v.toLongLong());
-    return true;
-}
 
 QString textoFalhaEscrita(const QString& destino)
 {
@@ -105,20 +40,39 @@ struct Alvo {
 
 enum class FalhaCopia { Nenhuma, Origem, Midia, Escrita, Prova, Alterado };
 
-FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo)
+QString nomeDe(const QString& caminho)
 {
+    return QFileInfo(caminho).fileName();
+}
+
+// The reason of the system call that just failed, kept with its errno.
+QString razaoDoSistema(int& erro)
+{
+    erro = errno;
+    return duravel::textoErrno(erro);
+}
+
+bool discoCheio(int erro)
+{
+    return erro == ENOSPC || erro == EDQUOT;
+}
+
+// `erro` gets the errno of a failed system call (0 when none failed).
+FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo, int& erro)
+{
+    erro = 0;
     QFile saida;
     if (!duravel::criarNovo(saida, temporario, &motivo))
         return FalhaCopia::Midia;
     if (!a.dados) {
         if (saida.write(a.bytes) != a.bytes.size()) {
-            motivo = saida.errorString();
+            motivo = razaoDoSistema(erro);
             return FalhaCopia::Escrita;
         }
     } else {
         QFile entrada(a.dados->copia);
         if (!entrada.open(QIODevice::ReadOnly)) {
-            motivo = entrada.errorString();
+            motivo = razaoDoSistema(erro);
             return FalhaCopia::Origem;
         }
         Prova prova(a.forma);
@@ -127,7 +81,7 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo)
         while (prova.inteiro()) {
             const qint64 n = entrada.read(bloco.data(), bloco.size());
             if (n < 0) {
-                motivo = entrada.errorString();
+                motivo = razaoDoSistema(erro);
                 return FalhaCopia::Origem;
             }
             if (n == 0)
@@ -135,7 +89,7 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo)
             prova.alimentar(bloco.constData(), n);
             copiado.alimentar(bloco.constData(), n);
             if (saida.write(bloco.constData(), n) != n) {
-                motivo = saida.errorString();
+                motivo = razaoDoSistema(erro);
                 return FalhaCopia::Escrita;
             }
         }
@@ -153,11 +107,14 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo)
         if (copiado.hex() != a.dados->digestoCopia)
             return FalhaCopia::Alterado;
     }
-    if (!duravel::sincronizarArquivo(saida, temporario, &motivo))
+    // The durable layer leaves errno set on a failed step.
+    if (!duravel::sincronizarArquivo(saida, temporario, &motivo)) {
+        erro = errno;
         return FalhaCopia::Escrita;
+    }
     saida.close();
     if (saida.error() != QFileDevice::NoError) {
-        motivo = saida.errorString();
+        motivo = razaoDoSistema(erro);
         return FalhaCopia::Escrita;
     }
     return FalhaCopia::Nenhuma;
@@ -319,45 +276,6 @@ bool fun_Empresarial(bool& achou, QString& nome)
     return false;
 }
 
-QString versaoIdentificador()
-{
-    return QStringLiteral("%1").arg(TOBRI_VERSAO_MAIOR, 2, 10, QLatin1Char('0')) + u'.'
-        + QString::number(TOBRI_VERSAO_MENOR) + QString::number(TOBRI_VERSAO_REVISAO);
-}
-
-QString nomeFormato(const QString& abreviacao)
-{
-    const Geral& g = geral();
-    return g.gCNPJNumeros + QStringLiteral("-TOBRI-") + QString::number(g.gIN) + u'-' + abreviacao + u'-'
-        + periodoNome() + QStringLiteral(".fmt");
-}
-
-QString nomeEntrega(const QString& abreviacao)
-{
-    QString n = nomeFormato(abreviacao);
-    n.chop(4);
-    return n + QStringLiteral(".txt");
-}
-
-QString nomeIdentificador()
-{
-    const Geral& g = geral();
-    return g.gCNPJNumeros + QStringLiteral("-TOBRI-") + QString::number(g.gIN) + QStringLiteral("-00-")
-        + periodoNome() + QStringLiteral(".txt");
-}
-
-bool Fun_Ler_Lancamentos(Moeda& total, qint16 tipo)
-{
-    return lerSoma(total, QStringLiteral("Valor"), tipo == 6 ? motor::TabLancGeral : motor::TabLancAux,
-                   QStringLiteral("Fun_Ler_Lancamentos"));
-}
-
-bool Fun_Ler_Saldos(Moeda& total, qint16 tipo)
-{
-    return lerSoma(total, QStringLiteral("ValorDebitos"), tipo == 8 ? motor::TabSaldosGeral : motor::TabSaldosAux,
-                   QStringLiteral("Fun_Ler_Saldos"));
-}
-
 bool Fun_Ler_Importados(QList<ArquivoDoConjunto>& arquivos, const QString& destino)
 {
     static const QString proc = QStringLiteral("Fun_Ler_Importados");
@@ -424,26 +342,6 @@ bool Fun_Ler_Importados(QList<ArquivoDoConjunto>& arquivos, const QString& desti
     return true;
 }
 
-QByteArray textoIdentificador(const QString& nomeEmpresarial, const QList<ArquivoDoConjunto>& arquivos)
-{
-    const Geral& g = geral();
-    QByteArray r = "00";
-    r += cp1252::codificar(g.gCNPJNumeros).leftJustified(14, ' ', true);
-    r += cp1252::codificar(nomeEmpresarial.left(60)).leftJustified(60, ' ', true);
-    r += cp1252::codificar(dataDdmmaaaa(g.gPeriodoInicial));
-    r += cp1252::codificar(dataDdmmaaaa(g.gPeriodoFinal));
-    r += "\r\n";
-    for (const ArquivoDoConjunto& a : arquivos) {
-        r += "01" + QByteArray::number(g.gIN) + identificadorTipo(a.tipo, g.gIN);
-        r += QByteArray::number(a.regLidos).rightJustified(8, '0');
-        r += a.tipo >= 6 ? centavos20(a.total) : QByteArray(20, '0');
-        r += "\r\n";
-    }
-    r += "99" + QByteArray::number(arquivos.size() + 2).rightJustified(8, '0');
-    r += cp1252::codificar(versaoIdentificador()) + "\r\n";
-    return r;
-}
-
 namespace {
 
 // One recording into gDestino, phase by phase. Each phase returns false with
@@ -487,6 +385,8 @@ private:
     bool falha(const QString& texto);
     bool desfazer(const QString& texto);
     bool retirar(const QString& texto);
+    QString renomeado(const QString& de, const QString& para, const QString& mensagem) const;
+    QString sincronizado(const std::function<QString(const QString&)>& mensagem) const;
     bool acessivel() const;
     bool temporarioNaoCriado(const Alvo& a, const QString& motivo);
 
@@ -509,7 +409,8 @@ bool Gravacao::falha(const QString& texto)
     return false;
 }
 
-// Until the statuses are committed, a failure puts the folder back as it was.
+// Until the statuses are committed, a failure puts the folder back as it
+// was; when that cannot be done, every file is kept and the text says why.
 bool Gravacao::desfazer(const QString& texto)
 {
     QString razao;
@@ -520,13 +421,16 @@ bool Gravacao::desfazer(const QString& texto)
 
 // With the new set whole in the folder: its identifier leaves its name, and
 // that reaches the disk before the repair removes any file it lists. When
-// either fails, the folder keeps the new set and nothing is marked.
+// the rename fails, the folder keeps the new set, whole; when the sync
+// fails, it keeps the new files under their names beside ".pronto" and the
+// earlier ones aside, which the next recording puts back. Either way every
+// file is kept and nothing is marked.
 bool Gravacao::retirar(const QString& texto)
 {
     const QString& id = m_nomes.identificador;
     QString razao;
     if (!duravel::renomear(id, id + SufixoPronto, &razao))
-        return falha(texto + QStringLiteral("\r\n") + MsgIdentificadorNaoRetirado.arg(QFileInfo(id).fileName(), razao));
+        return falha(texto + QStringLiteral("\r\n") + MsgIdentificadorNaoRetirado.arg(nomeDe(id), razao));
     if (!duravel::sincronizarPasta(m_destino, &razao))
         return falha(texto + QStringLiteral("\r\n")
                      + textoPastaEmDesordem(m_destino, QStringLiteral("a pasta %1 não pôde ser gravada em disco (%2)")
@@ -588,8 +492,10 @@ bool Gravacao::prepararAlvos()
         if (!lay.open(QIODevice::ReadOnly))
             return falha(textoErro(53, QStringLiteral("Arquivo não encontrado: %1").arg(a.lay), proc));
         Alvo fmt{a.fmt, lay.readAll(), nullptr, {}};
-        if (lay.error() != QFileDevice::NoError)
-            return falha(textoErro(75, lay.errorString() + QStringLiteral(": ") + a.lay, proc));
+        if (lay.error() != QFileDevice::NoError) {
+            int erro = 0;
+            return falha(textoErro(75, razaoDoSistema(erro) + QStringLiteral(": ") + a.lay, proc));
+        }
         const QFileInfo copia(a.copia);
         if (!copia.isFile())
             return falha(textoErro(53, QStringLiteral("Arquivo não encontrado: %1").arg(a.copia), proc));
@@ -630,7 +536,8 @@ bool Gravacao::escreverTemporarios()
     static const QString proc = QStringLiteral("Fun_Gravar_leiaute");
     for (const Alvo& a : std::as_const(m_alvos)) {
         QString motivo;
-        switch (escrever(a, a.destino + SufixoGravando, motivo)) {
+        int erro = 0;
+        switch (escrever(a, a.destino + SufixoGravando, motivo, erro)) {
         case FalhaCopia::Nenhuma:
             break;
         case FalhaCopia::Origem:
@@ -638,7 +545,9 @@ bool Gravacao::escreverTemporarios()
         case FalhaCopia::Midia:
             return temporarioNaoCriado(a, motivo);
         case FalhaCopia::Escrita:
-            return desfazer(m_erroEscrita);
+            if (discoCheio(erro))
+                return desfazer(m_erroEscrita);
+            return desfazer(MsgTemporarioNaoGravado.arg(nomeDe(a.destino + SufixoGravando), m_destino, motivo));
         case FalhaCopia::Prova:
             return desfazer(textoNaoValidado(*a.dados, motivo));
         case FalhaCopia::Alterado:
@@ -647,9 +556,8 @@ bool Gravacao::escreverTemporarios()
         if (m_passo)
             m_passo();
     }
-    if (!duravel::sincronizarPasta(m_destino))
-        return desfazer(m_erroEscrita);
-    return true;
+    const QString falhou = sincronizado([this](const QString& r) { return MsgPastaTemporarios.arg(m_destino, r); });
+    return falhou.isEmpty() || desfazer(falhou);
 }
 
 bool Gravacao::conferirBanco()
@@ -685,26 +593,90 @@ bool Gravacao::marcarSituacoes()
 // before any earlier data file moves aside (renames may reach it out of
 // order). Then every earlier file of the declaration moves aside; the new
 // identifier is marked ready once they all are, the new files take their
-// names, and the identifier its own last.
+// names, and the identifier its own last. Each step that fails names itself
+// (a full disk keeps the device's text) and puts the folder back.
+//
+// What the disk holds when the power goes right after each step, and what
+// the next recording's repair (recuperarPasta) then does:
+//   step                                   disk                                   repair gives
+//   1 earlier id -> .anterior              earlier set; id maybe aside            earlier set (id back last)
+//     folder sync                          earlier set, id aside                  earlier set
+//   2 each earlier file -> .anterior       any of them aside                      earlier set (files back, id last)
+//   3 folder sync                          earlier set all aside                  earlier set
+//     new id .gravando -> .pronto          all aside; .pronto maybe               earlier set (.gravando/.pronto gone)
+//     folder sync                          all aside, .pronto                     earlier set
+//   4 each new file -> its name            .pronto, any new files named           earlier set (new files removed first)
+//   5 folder sync                          .pronto, every new file named          earlier set
+//     .pronto -> id                        new set whole, or .pronto as above     new set, or earlier set
+//   6 folder sync                          new set whole, earlier aside           new set (.anterior removed),
+//                                                                                 statuses marked by recording again
 bool Gravacao::trocarConjuntos()
 {
     const QString& id = m_nomes.identificador;
-    if (presente(id) && (!duravel::renomear(id, id + SufixoAnterior) || !duravel::sincronizarPasta(m_destino)))
-        return desfazer(m_erroEscrita);
+    const QString pronto = id + SufixoPronto;
+    QString falhou;
+    if (presente(id)) {
+        falhou = renomeado(id, id + SufixoAnterior, MsgIdentificadorAnteriorNaoAfastado);
+        if (falhou.isEmpty())
+            falhou = sincronizado([&](const QString& r) {
+                return MsgPastaIdentificadorAnteriorAfastado.arg(m_destino, nomeDe(id + SufixoAnterior), r);
+            });
+        if (!falhou.isEmpty())
+            return desfazer(falhou);
+    }
     for (const QString& n : std::as_const(m_nomes.arquivos))
-        if (presente(n) && !duravel::renomear(n, n + SufixoAnterior))
-            return desfazer(m_erroEscrita);
-    if (!duravel::sincronizarPasta(m_destino) || !duravel::renomear(id + SufixoGravando, id + SufixoPronto)
-        || !duravel::sincronizarPasta(m_destino))
-        return desfazer(m_erroEscrita);
-    for (qsizetype i = 0; i + 1 < m_alvos.size(); ++i)
-        if (!duravel::renomear(m_alvos.at(i).destino + SufixoGravando, m_alvos.at(i).destino))
-            return desfazer(m_erroEscrita);
-    if (!duravel::sincronizarPasta(m_destino) || !duravel::renomear(id + SufixoPronto, id))
-        return desfazer(m_erroEscrita);
-    if (!duravel::sincronizarPasta(m_destino))
-        return retirar(m_erroEscrita);
-    return true;
+        if (presente(n) && !(falhou = renomeado(n, n + SufixoAnterior, MsgAnteriorNaoAfastado)).isEmpty())
+            return desfazer(falhou);
+    falhou = sincronizado([this](const QString& r) { return MsgPastaAnterioresAfastados.arg(m_destino, r); });
+    if (falhou.isEmpty())
+        falhou = renomeado(id + SufixoGravando, pronto, MsgIdentificadorNaoPronto);
+    if (falhou.isEmpty())
+        falhou = sincronizado(
+            [&](const QString& r) { return MsgPastaIdentificadorPronto.arg(m_destino, nomeDe(pronto), r); });
+    if (!falhou.isEmpty())
+        return desfazer(falhou);
+    for (qsizetype i = 0; i + 1 < m_alvos.size(); ++i) {
+        const QString& destino = m_alvos.at(i).destino;
+        if (!(falhou = renomeado(destino + SufixoGravando, destino, MsgNovoNaoColocado)).isEmpty())
+            return desfazer(falhou);
+    }
+    falhou = sincronizado([this](const QString& r) { return MsgPastaNovosColocados.arg(m_destino, r); });
+    if (falhou.isEmpty())
+        falhou = renomeado(pronto, id, MsgIdentificadorNaoColocado);
+    if (!falhou.isEmpty())
+        return desfazer(falhou);
+    // The new set is whole under its names: only a withdrawal of its
+    // identifier makes the repair safe.
+    falhou = sincronizado(
+        [&](const QString& r) { return MsgPastaIdentificadorColocado.arg(m_destino, nomeDe(id), r); });
+    return falhou.isEmpty() || retirar(falhou);
+}
+
+// The failure text of a rename of the swap, or the empty text when it was done.
+QString Gravacao::renomeado(const QString& de, const QString& para, const QString& mensagem) const
+{
+    QString razao;
+    if (duravel::renomear(de, para, &razao))
+        return {};
+    // The durable layer leaves errno set on a failed step.
+    if (discoCheio(errno))
+        return m_erroEscrita;
+    QString texto = mensagem.arg(nomeDe(de), nomeDe(para), m_destino, razao);
+    const QFileInfo alvo(para);
+    if (alvo.exists() || alvo.isSymLink())
+        texto += u' ' + MsgNomeOcupado;
+    return texto;
+}
+
+// The same for a folder sync; `mensagem` makes the text of the system's reason.
+QString Gravacao::sincronizado(const std::function<QString(const QString&)>& mensagem) const
+{
+    QString razao;
+    if (duravel::sincronizarPasta(m_destino, &razao))
+        return {};
+    if (discoCheio(errno))
+        return m_erroEscrita;
+    return mensagem(razao);
 }
 
 bool Gravacao::confirmar()
@@ -752,17 +724,23 @@ bool gravarEntrega(QStringList* gravados, const std::function<void()>& passo)
     Geral& g = geral();
     if (gravados)
         gravados->clear();
+    // The precondition's refusal keeps its own text; a failure to read ends
+    // as every other refusal of the recording does.
     QString mensagem;
-    if (!Verifica_Importados(mensagem))
+    if (!Verifica_Importados(mensagem)) {
+        g.gMsg = comNaoEfetuada(g.gMsg);
         return false;
+    }
     if (!mensagem.isEmpty()) {
         g.gMsg = mensagem;
         return false;
     }
     bool achou = false;
     QString nome;
-    if (!fun_Empresarial(achou, nome))
+    if (!fun_Empresarial(achou, nome)) {
+        g.gMsg = comNaoEfetuada(g.gMsg);
         return false;
+    }
     if (!achou) {
         g.gMsg = comNaoEfetuada(MsgSemEmpresa);
         return false;

@@ -2,9 +2,8 @@
 // Recording of the delivery set of the declaration in hand, without widgets:
 // the precondition, the company name, the layout descriptions (.fmt), the
 // data files (.txt) and the identifier file, written into gDestino.
+#include "Identificador.h"
 #include "Pasta.h"
-
-#include "platform/Moeda.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +35,34 @@ inline const QString MsgIdentificadorNaoRetirado = QStringLiteral(
     "não foram marcados como gravados. Grave novamente.");
 inline const QString MsgTemporarioNaoCriado = QStringLiteral(
     "O arquivo temporário %1 não pôde ser criado na pasta %2 (%3).");
+inline const QString MsgTemporarioNaoGravado = QStringLiteral(
+    "O arquivo temporário %1 não pôde ser gravado na pasta %2 (%3).");
+inline const QString MsgPastaTemporarios = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de os arquivos temporários serem gravados (%2).");
+// The steps of the swap of the sets, each with its own text (a full disk
+// gives the device's text instead): the file, its new name, the folder and
+// the system's reason; for a folder sync, the folder and the reason.
+inline const QString MsgIdentificadorAnteriorNaoAfastado = QStringLiteral(
+    "O arquivo identificador anterior %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
+inline const QString MsgPastaIdentificadorAnteriorAfastado = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de o arquivo identificador anterior ser renomeado para %2 "
+    "(%3).");
+inline const QString MsgAnteriorNaoAfastado = QStringLiteral(
+    "O arquivo anterior %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
+inline const QString MsgPastaAnterioresAfastados = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de os arquivos anteriores serem renomeados (%2).");
+inline const QString MsgIdentificadorNaoPronto = QStringLiteral(
+    "O novo arquivo identificador %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
+inline const QString MsgPastaIdentificadorPronto = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de o novo arquivo identificador ser renomeado para %2 (%3).");
+inline const QString MsgNovoNaoColocado = QStringLiteral(
+    "O novo arquivo %1 não pôde ser renomeado para %2 na pasta %3 (%4).");
+inline const QString MsgPastaNovosColocados = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de os novos arquivos receberem seus nomes (%2).");
+inline const QString MsgIdentificadorNaoColocado = QStringLiteral(
+    "O novo arquivo identificador %1 não pôde receber o seu nome, %2, na pasta %3 (%4).");
+inline const QString MsgPastaIdentificadorColocado = QStringLiteral(
+    "A pasta %1 não pôde ser gravada em disco depois de o novo arquivo identificador receber o seu nome, %2 (%3).");
 inline const QString MsgNomeOcupado = QStringLiteral(
     "Há na pasta um item com esse nome: remova-o ou renomeie-o e grave novamente.");
 inline const QString MsgBancoCorrompido = QStringLiteral(
@@ -64,44 +91,14 @@ bool Verifica_Importados(QString& mensagem);
 // through a connection of its own. False with gMsg "... (fun_Empresarial)".
 bool fun_Empresarial(bool& achou, QString& nome);
 
-// The project version as the identifier and the tracking report write it:
-// major "00", ".", minor and revision as plain numbers (1.0.8 gives 01.08).
-QString versaoIdentificador();
-
-// One file type of the delivery set.
-struct ArquivoDoConjunto {
-    qint16 tipo = 0;
-    qint64 regLidos = 0;
-    QString copia;       // accepted copy in the data folder
-    QString lay;         // its layout description
-    QString abreviacao;  // NomeAbrev of the type
-    QString fmt;         // targets in the destination folder
-    QString txt;
-    Moeda total;         // value total of the types 6 to 9
-    QString digestoCopia; // digests the import took of the copy and the .lay
-    QString digestoLay;   // (empty: imported by an earlier version)
-};
-
 // The delivery set of the declaration in hand: the types whose status row is
 // 0 or 100, in ascending order, with the data folder's accepted copies (the
 // ones the validation read). False with gMsg set.
 bool Fun_Ler_Importados(QList<ArquivoDoConjunto>& arquivos, const QString& destino);
-// Value totals; an empty table gives 0. False with gMsg set.
-bool Fun_Ler_Lancamentos(Moeda& total, qint16 tipo);
-bool Fun_Ler_Saldos(Moeda& total, qint16 tipo);
-
-// Target names in a destination folder.
-QString nomeFormato(const QString& abreviacao);
-QString nomeEntrega(const QString& abreviacao);
-QString nomeIdentificador();
 
 // Every final name of the declaration in hand in `pasta`, from all the
 // abbreviations of tbTipoArquivos. False with gMsg set.
 bool nomesNaPasta(const QString& pasta, NomesNaPasta& nomes);
-
-// The identifier file's bytes (Windows-1252, CR LF) for the company name and
-// the set.
-QByteArray textoIdentificador(const QString& nomeEmpresarial, const QList<ArquivoDoConjunto>& arquivos);
 
 // Records the whole set into gDestino. A recording that was stopped part
 // way in that folder is put back in order first (Pasta.h). Every file is
@@ -114,8 +111,12 @@ QByteArray textoIdentificador(const QString& nomeEmpresarial, const QList<Arquiv
 // digests is refused too). Then the earlier set leaves its names,
 // the new one takes them (the identifier last) and the statuses of the
 // delivered types become 100 with their ArquivoGerado, in one transaction;
-// the earlier files are removed after that. On a failure nothing is marked,
-// the folder is as it was and gMsg ends in "Gravação não efetuada.".
+// the earlier files are removed after that. On a failure nothing is marked
+// and gMsg ends in "Gravação não efetuada."; the folder is put back as it
+// was, unless the new identifier cannot be withdrawn (the folder keeps the
+// new set, whole) or the folder cannot be put back in order (every file is
+// kept, no identifier lies): gMsg then says so, and the next recording into
+// the folder puts it in order.
 // `gravados` gets the names written (no folder); `passo` is called as the
 // work advances (for a progress bar).
 bool gravarConjunto(const QString& nomeEmpresarial, QStringList* gravados = nullptr,
