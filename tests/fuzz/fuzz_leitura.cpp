@@ -9,8 +9,8 @@
 // Input: byte 0 the record length (1 to 12), byte 1 the loop's options and
 // what stands before the bytes in the small-block reading, byte 2 where the
 // first block ends in it; the rest is the source file. A line's first byte
-// drives the test of the record: 'x' records code 1, 'F' stops the run with
-// a failure, 'K' presses Cancelar.
+// drives the test of the record: 'x' makes it bad, 'F' stops the run with a
+// failure, 'K' presses Cancelar.
 #include "Fuzz.h"
 
 #include "import/PreChecagem.h"
@@ -141,10 +141,8 @@ Esperado simular(const QList<QByteArray>& linhas, int tamanho, const motor::Opco
             e.msg = QStringLiteral("parada");
             return e;
         }
-        if (c == 'x') {
-            e.codigos << std::pair{e.lidos, 1};
+        if (c == 'x')
             ruim = true;
-        }
         if (ruim) {
             if (++e.erros >= motor::LimiteErros) {
                 e.fim = Fim::Limite;
@@ -258,8 +256,9 @@ void provarLeitura(QByteArrayView fonte, const QList<QByteArray>& linhas, int ta
             switch (l[0]) {
             case 'F':
                 return c.falhar(QStringLiteral("parada"));
-            case 'x':
-                return c.erro(r, 1);
+            case 'x':   // bad without a code of its own (recording one is not the loop's work)
+                r.bom = false;
+                break;
             case 'K':
                 c.painel.cancelar = true;
                 break;
@@ -323,9 +322,9 @@ void provarBlocos(QByteArrayView fonte, int tamanho, int modo, int deslocamento)
     case 2:   // one line longer than two blocks
         antes = QByteArray(2 * bloco + n, 'b');
         break;
-    default:  // records of the length, the last one cut
+    default:  // a few lines, the last one cut
         while (antes.size() < n)
-            antes += QByteArray(tamanho, 'r') + "\r\n";
+            antes += QByteArray(250, 'r') + "\r\n";
         antes.truncate(n);
         break;
     }
@@ -398,7 +397,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     db::Erro e;
     if (!g.gConn->criar(d.filePath(QStringLiteral("declaracao.mdb")), &e)
         || !g.gConn->executarScript(
-            QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;"
+            QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA locking_mode = EXCLUSIVE;"
                            "CREATE TABLE TbleiauteDIG (codsequ INTEGER, INarquivo INTEGER, CNPJ TEXT,"
                            " periodoinicial TEXT, periodofinal TEXT, TipoArquivo INTEGER, NomeCampo TEXT,"
                            " NomeReduzido TEXT, PosicaoInicial INTEGER, Tamanho INTEGER, Decimais INTEGER, tipo TEXT);"
