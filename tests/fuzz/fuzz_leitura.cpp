@@ -47,8 +47,8 @@ public:
 };
 
 struct Ambiente {
-    QTemporaryDir pasta{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_leitura-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/fuzz_leitura-XXXXXX")};
+    // TMPDIR=/dev/shm makes the files of a long run cheaper.
+    QTemporaryDir pasta{QDir::tempPath() + QStringLiteral("/fuzz_leitura-XXXXXX")};
     Mensagens mensagens;
     QString origem, copia, origemBlocos, copiaBlocos;
 };
@@ -210,7 +210,7 @@ QByteArray descrever(const Codigos& c)
     return s;
 }
 
-void provarPreChecagem(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho)
+prechecagem::Resultado provarPreChecagem(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho)
 {
     Geral& g = geral();
     if (!g.gConn->executar(QStringLiteral("UPDATE TbleiauteDIG SET Tamanho = ?"), {tamanho}))
@@ -222,9 +222,11 @@ void provarPreChecagem(QByteArrayView fonte, const QList<QByteArray>& linhas, in
                                    + " " + g.gMsg.toUtf8());
     if (!fonte.isEmpty())
         FUZZ_EXIGIR(g.gTamanhoARQ == tamanho, QByteArray::number(g.gTamanhoARQ));
+    return r;
 }
 
-void provarLeitura(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho, const motor::OpcoesLeitura& op)
+motor::Contexto::Fim provarLeitura(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho,
+                                   const motor::OpcoesLeitura& op)
 {
     using Fim = motor::Contexto::Fim;
     Geral& g = geral();
@@ -306,6 +308,7 @@ void provarLeitura(QByteArrayView fonte, const QList<QByteArray>& linhas, int ta
         FUZZ_EXIGIR(!QFile::exists(amb->copia), "copia sem pedido");
         FUZZ_EXIGIR(digestoCopia.isEmpty(), digestoCopia.toLatin1());
     }
+    return fim;
 }
 
 // The line reader alone with its smallest block, after `antes`, so that the
@@ -435,8 +438,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 
     gravar(amb->origem, fonte);
     const QList<QByteArray> linhas = dividir(fonte);
-    provarPreChecagem(fonte, linhas, registro);
-    provarLeitura(fonte, linhas, registro, op);
+    const prechecagem::Resultado pre = provarPreChecagem(fonte, linhas, registro);
+    const motor::Contexto::Fim fim = provarLeitura(fonte, linhas, registro, op);
+    // Both together: a file the pre-check let through and the loop read to
+    // its end is whole records, each with its CR LF.
+    if (pre == prechecagem::Resultado::Aceito && fim == motor::Contexto::Fim::Normal)
+        FUZZ_EXIGIR(fonte.size() == linhas.size() * (registro + 2), QByteArray::number(linhas.size()));
     provarBlocos(fonte, registro, (opcoes >> 4) % 3, deslocamento);
     return 0;
 }
