@@ -118,8 +118,8 @@ void provarData(fuzz::Bytes& in)
     Dia d;
     const bool valida = lerDia(f, d) && d.valido();
     const QDate q = motor::dataDeCampo(f);
-    FUZZ_EXIGIR(q.isValid() == valida, f);
-    FUZZ_EXIGIR(motor::Fun_consiste_data(f) == valida, f);
+    FUZZ_EXIGIR(q.isValid() == valida, hex(f));
+    FUZZ_EXIGIR(motor::Fun_consiste_data(f) == valida, hex(f));
     if (valida)
         FUZZ_EXIGIR(q.year() == d.ano && q.month() == d.mes && q.day() == d.dia, f + " " + q.toString().toLatin1());
 
@@ -191,7 +191,7 @@ void provarValor(fuzz::Bytes& in)
     const QByteArray f = campoValor(in, decimais);
     const std::optional<i128> esperado = valorModelo(f, decimais);
     const std::optional<Moeda> obtido = motor::valorMoeda(f, decimais);
-    const QByteArray detalhe = f + " decimais " + QByteArray::number(decimais) + " esperado "
+    const QByteArray detalhe = hex(f) + " decimais " + QByteArray::number(decimais) + " esperado "
         + (esperado ? texto128(*esperado) : "nada") + " obtido "
         + (obtido ? QByteArray::number(static_cast<qlonglong>(obtido->unidades())) : "nada");
     FUZZ_EXIGIR(esperado.has_value() == obtido.has_value(), detalhe);
@@ -213,7 +213,7 @@ void provarSoma(fuzz::Bytes& in)
         const QByteArray f = campoValor(in, decimais);
         const std::optional<Moeda> v = motor::valorMoeda(f, decimais);
         const std::optional<i128> m = valorModelo(f, decimais);
-        FUZZ_EXIGIR(v.has_value() == m.has_value(), f);
+        FUZZ_EXIGIR(v.has_value() == m.has_value(), hex(f));
         if (!v)
             break;
         const i128 soma = exato + *m;
