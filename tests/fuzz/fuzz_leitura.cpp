@@ -1,10 +1,10 @@
 // The import's reading of a source file, against a CR LF splitter of its own:
 // the pre-check (first line and size against the record length), the
-// reading loop every record test runs (lines, the record length stop, code
-// 49 for a lone CR or LF, the counters, the limit of 100 bad records, the
-// stops of a test and of Cancelar, the accepted copy written while reading
-// and its digest), and the line reader alone with small blocks, so that
-// lines cross block ends.
+// reading loop every record test runs (lines, the record length stop, a last
+// line without CR LF, code 49 for a lone CR or LF, the counters, the limit of
+// 100 bad records, the stops of a test and of Cancelar, the accepted copy
+// written while reading and its digest), and the line reader alone with
+// small blocks, so that lines cross block ends.
 //
 // Input: byte 0 the record length (1 to 12), byte 1 the loop's options and
 // what stands before the bytes in the small-block reading, byte 2 where the
@@ -112,19 +112,22 @@ struct Esperado {
     QString msg;
 };
 
-Esperado simular(const QList<QByteArray>& linhas, int tamanho, const motor::OpcoesLeitura& op)
+// A record is its bytes and a CR LF: the last line, when the file does not
+// end in CR LF, is of the wrong length whatever its own.
+Esperado simular(const QList<QByteArray>& linhas, bool ultimaSemCrLf, int tamanho, const motor::OpcoesLeitura& op)
 {
     using Fim = motor::Contexto::Fim;
     Esperado e;
     for (const QByteArray& l : linhas) {
         ++e.lidos;
+        const bool semCrLf = ultimaSemCrLf && e.lidos == linhas.size();
         bool ruim = false;
         const bool crlf = op.testarCrLf && temCrOuLf(l);
         if (crlf && op.crLfAntesDoTamanho) {
             e.codigos << std::pair{e.lidos, 49};
             ruim = true;
         }
-        if (l.size() != tamanho) {
+        if (l.size() != tamanho || semCrLf) {
             e.resultado = false;
             e.fim = Fim::TamanhoErrado;
             e.mensagemTamanho = true;
@@ -210,7 +213,7 @@ QByteArray descrever(const Codigos& c)
     return s;
 }
 
-prechecagem::Resultado provarPreChecagem(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho)
+void provarPreChecagem(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho)
 {
     Geral& g = geral();
     if (!g.gConn->executar(QStringLiteral("UPDATE TbleiauteDIG SET Tamanho = ?"), {tamanho}))
@@ -222,7 +225,6 @@ prechecagem::Resultado provarPreChecagem(QByteArrayView fonte, const QList<QByte
                                    + " " + g.gMsg.toUtf8());
     if (!fonte.isEmpty())
         FUZZ_EXIGIR(g.gTamanhoARQ == tamanho, QByteArray::number(g.gTamanhoARQ));
-    return r;
 }
 
 motor::Contexto::Fim provarLeitura(QByteArrayView fonte, const QList<QByteArray>& linhas, int tamanho,
@@ -236,7 +238,7 @@ motor::Contexto::Fim provarLeitura(QByteArrayView fonte, const QList<QByteArray>
     amb->mensagens.textos.clear();
     QFile::remove(amb->copia);
 
-    const Esperado e = simular(linhas, tamanho, op);
+    const Esperado e = simular(linhas, !fonte.endsWith("\r\n"), tamanho, op);
     motor::Painel painel;
     bool resultado = false;
     Fim fim = Fim::Nenhum;
@@ -358,6 +360,7 @@ void provarBlocos(QByteArrayView fonte, int tamanho, int modo, int deslocamento)
             FUZZ_EXIGIR(r.guardado >= tamanho + 1 && r.guardado <= l.size(),
                         id + " guardados " + QByteArray::number(r.guardado));
         FUZZ_EXIGIR(l.startsWith(r.linha()), id + ": " + hex(r.linha()));
+        FUZZ_EXIGIR(leitor.terminouEmCrLf() == (i + 1 < linhas.size() || bytes.endsWith("\r\n")), id);
         ++i;
     }
     FUZZ_EXIGIR(leitor.erro().isEmpty(), leitor.erro().toUtf8());
@@ -438,11 +441,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 
     gravar(amb->origem, fonte);
     const QList<QByteArray> linhas = dividir(fonte);
-    const prechecagem::Resultado pre = provarPreChecagem(fonte, linhas, registro);
-    const motor::Contexto::Fim fim = provarLeitura(fonte, linhas, registro, op);
-    // Both together: a file the pre-check let through and the loop read to
-    // its end is whole records, each with its CR LF.
-    if (pre == prechecagem::Resultado::Aceito && fim == motor::Contexto::Fim::Normal)
+    provarPreChecagem(fonte, linhas, registro);
+    // A file the loop read to its end is whole records, each with its CR LF,
+    // as the pre-check requires: a file changed after it is no exception.
+    if (provarLeitura(fonte, linhas, registro, op) == motor::Contexto::Fim::Normal)
         FUZZ_EXIGIR(fonte.size() == linhas.size() * (registro + 2), QByteArray::number(linhas.size()));
     provarBlocos(fonte, registro, (opcoes >> 4) % 3, deslocamento);
     return 0;
