@@ -106,12 +106,12 @@ QByteArrayView linhaAdiante(QByteArrayView adiante, const Registro& r, int k);
 // PreparaConsultas, which the test calls first): opens gArquivoOrigem, and per
 // line counts gRegLidos, advances the bar, yields (throttled), polls the
 // cancel flag, applies the wrong-length stop (message, ctx.fim =
-// TamanhoErrado, the window reopens frmOrigemArquivo; a last line without CR
-// LF is of the wrong length too), records 49 for a CR or
-// LF inside the line, runs the test, counts the record good or bad, stops at
-// the 100th bad record. True at the end of the file or at the 100th bad
-// record; false otherwise (gMsg empty for cancel, wrong length and a closed
-// window). The batch is committed at every exit. ctx.fim tells the ending.
+// TamanhoErrado, the window reopens frmOrigemArquivo; a last line without
+// CR LF is of the wrong length too), records 49 for a CR or LF inside the
+// line, runs the test, counts the record good or bad, stops at the 100th bad
+// record. True at the end of the file or at the 100th bad record; false
+// otherwise (gMsg empty for cancel, wrong length and a closed window). The
+// batch is committed at every exit. ctx.fim tells the ending.
 bool lerArquivo(Contexto& ctx, const OpcoesLeitura& op, const TesteArquivo& teste);
 
 // The wrong-length message of the record tests.
