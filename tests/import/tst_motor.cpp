@@ -20,6 +20,8 @@ private Q_SLOTS:
     void tresFalhasContamUmaVez();
     void limiteDeCemParaALeitura();
     void linhaCurtaParaSemCodigo();
+    void fimDoArquivoSemCrLf_data();
+    void fimDoArquivoSemCrLf();
     void tabelaDeTrabalhoAoFim_data();
     void tabelaDeTrabalhoAoFim();
     void planoGeral86EmDuasPassagens();
@@ -262,6 +264,35 @@ void TstMotor::linhaCurtaParaSemCodigo()
     QVERIFY(geral().gMsg.isEmpty());
     QVERIFY(!situacao(3).isValid());
     QCOMPARE(linhas(motor::TabCentroCusto), 1);
+    QVERIFY(!QFile::exists(motor::caminhoCopiaAceita()));
+    QVERIFY(!QFile::exists(motor::caminhoCopiaTemporaria()));
+}
+
+void TstMotor::fimDoArquivoSemCrLf_data()
+{
+    QTest::addColumn<QByteArray>("fim");
+    QTest::addColumn<QStringList>("codigos");
+    QTest::newRow("sem CR LF") << QByteArray() << QStringList{};
+    // Code tables test a CR or LF in the line before its length.
+    QTest::newRow("só CR") << QByteArray("\r") << QStringList{"2:49"};
+    QTest::newRow("só LF") << QByteArray("\n") << QStringList{"2:49"};
+}
+
+// The file lost its last CR LF after the pre-check passed it (the import runs
+// without one here): its last record is of the wrong length, and no copy of
+// it is accepted.
+void TstMotor::fimDoArquivoSemCrLf()
+{
+    QFETCH(QByteArray, fim);
+    QFETCH(QStringList, codigos);
+    Ambiente amb;
+    CONFERE(novaDeclaracao(68));
+    const QByteArray bytes = arquivo(68, 3, {"01012005|003|C1|Centro", "01012005|003|C2|Centro"}).chopped(2) + fim;
+    QCOMPARE(importar(amb, 3, bytes), motor::FimImportacao::TamanhoErrado);
+    QCOMPARE(amb.dialogos.textos(), QStringList{motor::TextoTamanhoErrado});
+    QCOMPARE(geral().gRegLidos, 2.0);
+    QCOMPARE(detalhes(3), codigos);
+    QVERIFY(!situacao(3).isValid());
     QVERIFY(!QFile::exists(motor::caminhoCopiaAceita()));
     QVERIFY(!QFile::exists(motor::caminhoCopiaTemporaria()));
 }

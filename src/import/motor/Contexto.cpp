@@ -127,6 +127,39 @@ bool Fun_consiste_data(QByteArrayView texto)
     return dataDeCampo(texto).isValid();
 }
 
+DataRegistro dataDoRegistro(QByteArrayView campo, QDate inicio, QDate fim)
+{
+    if (branco(campo) || campo == QByteArrayView("00000000"))
+        return DataRegistro::Vazia;
+    const QDate d = dataDeCampo(campo);
+    if (!d.isValid())
+        return DataRegistro::Invalida;
+    if (d < inicio || d > fim)
+        return DataRegistro::ForaDoPeriodo;
+    return DataRegistro::NoPeriodo;
+}
+
+bool indicadorDC(QByteArrayView campo)
+{
+    const QByteArrayView t = semBrancosFinais(campo);
+    if (t.size() != 1)
+        return false;
+    const char c = maiuscula(t[0]);
+    return c == 'C' || c == 'D';
+}
+
+bool tabelaAceita(QByteArrayView campo, int esperada)
+{
+    if (!SoNumeros(campo))
+        return false;
+    qsizetype zeros = 0;
+    while (zeros < campo.size() - 1 && campo[zeros] == '0')
+        ++zeros;
+    const QByteArrayView d = campo.sliced(zeros);
+    const int n = d.size() == 1 ? d[0] - '0' : -1;
+    return (n == 1 || n == 3 || n == 4 || n == 5) && n == esperada;
+}
+
 std::optional<Moeda> valorMoeda(QByteArrayView campo, int decimais)
 {
     if (!SoNumeros(campo))

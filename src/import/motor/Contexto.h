@@ -90,6 +90,15 @@ bool SoNumeros(QByteArrayView texto);
 bool Fun_consiste_data(QByteArrayView texto);
 // The date of a valid ddmmyyyy field (invalid QDate otherwise).
 QDate dataDeCampo(QByteArrayView texto);
+// The date field of an entry or a balance: blank or "00000000", not a valid
+// date, outside the period (both ends inside it), or inside it.
+enum class DataRegistro { Vazia, Invalida, ForaDoPeriodo, NoPeriodo };
+DataRegistro dataDoRegistro(QByteArrayView campo, QDate inicio, QDate fim);
+// A debit/credit indicator: "D" or "C", either case, trailing blanks ignored.
+bool indicadorDC(QByteArrayView campo);
+// The table code of a chart or code-table record: digits naming the table
+// `esperada` (leading zeros allowed); only 1, 3, 4 and 5 name a table.
+bool tabelaAceita(QByteArrayView campo, int esperada);
 // Amount field of unsigned digits whose last `decimais` digits are the
 // fraction, as a currency value. nullopt when the field is not SoNumeros or
 // the value does not fit the currency type (then textoErroEstouro()).

@@ -19,16 +19,6 @@ QString textoFalha(const Contexto& ctx, const QString& texto)
     return ctx.g.gIN == 68 ? texto : texto + u'(' + Proc86 + u')';
 }
 
-// A "D" or "C", either case, trailing blanks ignored.
-bool indicadorDC(QByteArrayView f)
-{
-    const QByteArrayView t = semBrancosFinais(f);
-    if (t.size() != 1)
-        return false;
-    const char c = maiuscula(t[0]);
-    return c == 'C' || c == 'D';
-}
-
 bool soZeros(QByteArrayView f)
 {
     for (char ch : f)
@@ -41,14 +31,16 @@ bool soZeros(QByteArrayView f)
 // ends inside).
 bool testarData(Contexto& ctx, Registro& r)
 {
-    const QByteArrayView f = ctx.campo(r, 1);
-    if (branco(f) || f == QByteArrayView("00000000"))
+    switch (dataDoRegistro(ctx.campo(r, 1), ctx.g.gPeriodoInicial, ctx.g.gPeriodoFinal)) {
+    case DataRegistro::Vazia:
         return ctx.erro(r, 26);
-    const QDate d = dataDeCampo(f);
-    if (!d.isValid())
+    case DataRegistro::Invalida:
         return ctx.erro(r, 27);
-    if (d < ctx.g.gPeriodoInicial || d > ctx.g.gPeriodoFinal)
+    case DataRegistro::ForaDoPeriodo:
         return ctx.erro(r, 28);
+    case DataRegistro::NoPeriodo:
+        break;
+    }
     return true;
 }
 

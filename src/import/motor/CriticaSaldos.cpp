@@ -38,32 +38,29 @@ bool testarIndicador(Contexto& ctx, Registro& r, int n, qint16 codigo, Moeda val
     const QByteArrayView f = ctx.campo(r, n);
     if (branco(f))
         return valor.zero() || ctx.erro(r, codigo);
-    const QByteArrayView t = semBrancosFinais(f);
-    const char c = t.size() == 1 ? maiuscula(t[0]) : '\0';
-    return c == 'C' || c == 'D' || ctx.erro(r, codigo);
+    return indicadorDC(f) || ctx.erro(r, codigo);
 }
 
 bool testarSaldo(Contexto& ctx, Registro& r, Valores& v)
 {
     const Geral& g = ctx.g;
     const QByteArrayView data = ctx.campo(r, 1);
+    const DataRegistro classe = dataDoRegistro(data, g.gPeriodoInicial, g.gPeriodoFinal);
     bool dataValida = false;
-    if (branco(data) || data == QByteArrayView("00000000")) {
+    if (classe == DataRegistro::Vazia) {
         if (!ctx.erro(r, 14))
             return false;
     } else if (temNul(data)) {
         Contexto::trocarNulNoCampo(r, data);
         if (!ctx.erro(r, 49))
             return false;
-    } else {
-        const QDate d = dataDeCampo(data);
-        dataValida = d.isValid();
-        if (!dataValida) {
-            if (!ctx.erro(r, 13))
-                return false;
-        } else if ((d < g.gPeriodoInicial || d > g.gPeriodoFinal) && !ctx.erro(r, 15)) {
+    } else if (classe == DataRegistro::Invalida) {
+        if (!ctx.erro(r, 13))
             return false;
-        }
+    } else {
+        dataValida = true;
+        if (classe == DataRegistro::ForaDoPeriodo && !ctx.erro(r, 15))
+            return false;
     }
 
     // No duplicate or chart test for a record without a valid date.

@@ -86,20 +86,6 @@ bool testarPreenchido(Contexto& ctx, Registro& r, QByteArrayView f, qint16 vazio
     return true;
 }
 
-// The table code of the record: digits naming the table of the file type
-// (leading zeros allowed), 1 for both charts.
-bool tabelaAceita(QByteArrayView f, int tabelaEsperada)
-{
-    if (!SoNumeros(f))
-        return false;
-    qsizetype zeros = 0;
-    while (zeros < f.size() - 1 && f[zeros] == '0')
-        ++zeros;
-    const QByteArrayView d = f.sliced(zeros);
-    const int n = d.size() == 1 ? d[0] - '0' : -1;
-    return (n == 1 || n == 3 || n == 4 || n == 5) && n == tabelaEsperada;
-}
-
 // Looks the totalizing account up, then records 48 when `propria` (the
 // account totals into itself), 10 when it is not on file, 11 when it is there
 // with the wrong type.

@@ -140,6 +140,7 @@ bool LeitorLinhas::proxima(Registro& r)
                 r.temCrLf = crlf || temCrOuLf(b + m_ini, n);
             }
             m_ini = fimLinha >= 0 ? fimLinha + 2 : m_fim;
+            m_terminouEmCrLf = fimLinha >= 0;
             return true;
         }
         // The line goes on past the bytes in hand.
@@ -271,7 +272,9 @@ bool lerArquivo(Contexto& ctx, const OpcoesLeitura& op, const TesteArquivo& test
         }
         if (op.testarCrLf && op.crLfAntesDoTamanho && r.temCrLf && !ctx.erro(r, 49))
             return parouNoTeste();
-        if (r.tamanho != tamanhoRegistro) {
+        // A record is its bytes and a CR LF: a file that lost its last CR LF
+        // after the pre-check is not accepted as whole records.
+        if (r.tamanho != tamanhoRegistro || !leitor.terminouEmCrLf()) {
             sair(false, Fim::TamanhoErrado);
             dlg::MsgBox(TextoTamanhoErrado);
             ctx.painel.cancelar = false;

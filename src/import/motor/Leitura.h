@@ -35,6 +35,8 @@ public:
     void definirCopia(QFile* copia);
     // The next line; false at the end of the file (or on a read error: erro()).
     bool proxima(Registro& r);
+    // Whether the line last returned ended in CR LF (only a last line may not).
+    bool terminouEmCrLf() const { return m_terminouEmCrLf; }
     // The unread bytes already in memory (the lines after the last one
     // returned, possibly cut short); valid until the next proxima().
     QByteArrayView adiante() const { return QByteArrayView(m_buf.constData() + m_ini, m_fim - m_ini); }
@@ -55,6 +57,7 @@ private:
     qsizetype m_maxLinha;
     qsizetype m_bloco;
     bool m_eof = false;
+    bool m_terminouEmCrLf = false;
     QByteArray m_longa;    // head of an overlong line
     QString m_erro;
     QString m_erroCopia;
@@ -103,11 +106,12 @@ QByteArrayView linhaAdiante(QByteArrayView adiante, const Registro& r, int k);
 // PreparaConsultas, which the test calls first): opens gArquivoOrigem, and per
 // line counts gRegLidos, advances the bar, yields (throttled), polls the
 // cancel flag, applies the wrong-length stop (message, ctx.fim =
-// TamanhoErrado, the window reopens frmOrigemArquivo), records 49 for a CR or
-// LF inside the line, runs the test, counts the record good or bad, stops at
-// the 100th bad record. True at the end of the file or at the 100th bad
-// record; false otherwise (gMsg empty for cancel, wrong length and a closed
-// window). The batch is committed at every exit. ctx.fim tells the ending.
+// TamanhoErrado, the window reopens frmOrigemArquivo; a last line without
+// CR LF is of the wrong length too), records 49 for a CR or LF inside the
+// line, runs the test, counts the record good or bad, stops at the 100th bad
+// record. True at the end of the file or at the 100th bad record; false
+// otherwise (gMsg empty for cancel, wrong length and a closed window). The
+// batch is committed at every exit. ctx.fim tells the ending.
 bool lerArquivo(Contexto& ctx, const OpcoesLeitura& op, const TesteArquivo& teste);
 
 // The wrong-length message of the record tests.
