@@ -4,6 +4,9 @@
 // the input bytes that shapes them into values.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +62,31 @@ public:
 private:
     QByteArrayView m_resto;
 };
+
+// A scratch folder for the files a target writes for every input, in memory
+// where the system has one; removed with its files when the process ends.
+inline QTemporaryDir& pastaDeTrabalho()
+{
+    static QTemporaryDir pasta = [] {
+        QTemporaryDir emMemoria(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
+        return emMemoria.isValid() ? std::move(emMemoria) : QTemporaryDir();
+    }();
+    if (!pasta.isValid())
+        falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
+    return pasta;
+}
+
+// Writes `bytes` as the file `nome` of the scratch folder: a new file each
+// time, since rewriting one in place makes some file systems flush it on
+// close.
+inline void gravar(const QString& nome, const QByteArray& bytes)
+{
+    const QString caminho = pastaDeTrabalho().filePath(nome);
+    QFile::remove(caminho);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        falhar(__FILE__, __LINE__, "gravar", QFile::encodeName(caminho));
+}
 
 } // namespace fuzz
 

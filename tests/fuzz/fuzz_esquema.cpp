@@ -27,19 +27,7 @@
 
 namespace {
 
-// Removed with its files when the process ends.
-std::unique_ptr<QTemporaryDir> pasta;
 const QString NomeTxt = QStringLiteral("11222333000181-TOBRI-06-2005010120050331.txt");
-
-void gravarEsquema(const QByteArray& bytes)
-{
-    // A new file each time: rewriting one in place makes some file systems
-    // flush it on close.
-    QFile::remove(pasta->filePath(QStringLiteral("Schema.ini")));
-    QFile f(pasta->filePath(QStringLiteral("Schema.ini")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        fuzz::falhar(__FILE__, __LINE__, "gravar", QByteArray());
-}
 
 struct Col {
     int numero;
@@ -175,12 +163,12 @@ void leitorGerado(fuzz::Bytes& in)
     QByteArray ini;
     for (const LinhaIni& l : linhas)
         ini += l.texto + "\r\n";
-    gravarEsquema(ini);
+    fuzz::gravar(QStringLiteral("Schema.ini"), ini);
     bool cabecalho = false;
     const auto esperado = modeloDoIni(linhas, cabecalho);
     textofixo::Esquema e;
     QString motivo;
-    const bool ok = textofixo::lerEsquema(pasta->path(), QStringLiteral("a.txt"), e, &motivo);
+    const bool ok = textofixo::lerEsquema(fuzz::pastaDeTrabalho().path(), QStringLiteral("a.txt"), e, &motivo);
     FUZZ_EXIGIR(ok == esperado.has_value(), ini + "\n" + motivo.toUtf8());
     if (!ok) {
         FUZZ_EXIGIR(!motivo.isEmpty(), ini);
@@ -194,10 +182,10 @@ void leitorGerado(fuzz::Bytes& in)
 // at least one byte.
 void leitorLivre(const QByteArray& ini)
 {
-    gravarEsquema(ini);
+    fuzz::gravar(QStringLiteral("Schema.ini"), ini);
     textofixo::Esquema e;
     QString motivo;
-    if (!textofixo::lerEsquema(pasta->path(), QStringLiteral("a.txt"), e, &motivo)) {
+    if (!textofixo::lerEsquema(fuzz::pastaDeTrabalho().path(), QStringLiteral("a.txt"), e, &motivo)) {
         FUZZ_EXIGIR(!motivo.isEmpty(), ini);
         return;
     }
@@ -305,10 +293,10 @@ void escritor(const QByteArray& lay, bool in68)
                     erro.toUtf8());
         return;
     }
-    gravarEsquema(schema);
+    fuzz::gravar(QStringLiteral("Schema.ini"), schema);
     textofixo::Esquema e;
     QString motivo;
-    FUZZ_EXIGIR(textofixo::lerEsquema(pasta->path(), NomeTxt, e, &motivo), schema + "\n" + motivo.toUtf8());
+    FUZZ_EXIGIR(textofixo::lerEsquema(fuzz::pastaDeTrabalho().path(), NomeTxt, e, &motivo), schema + "\n" + motivo.toUtf8());
     FUZZ_EXIGIR(!e.cabecalho && e.larguraFixa, schema);
     FUZZ_EXIGIR(lidas(e) == *esperado, schema + "\n" + descrever(*esperado));
     // The same, said as properties of the columns read back.
@@ -407,17 +395,6 @@ QByteArray layGerado(fuzz::Bytes& in, bool in68)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // In memory where the system has it: the files are written for every input.
-    pasta = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
-    if (!pasta->isValid())
-        pasta = std::make_unique<QTemporaryDir>();
-    if (!pasta->isValid())
-        fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

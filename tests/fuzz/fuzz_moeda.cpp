@@ -40,22 +40,25 @@ int64_t valor(fuzz::Bytes& b)
     return static_cast<int64_t>(v);
 }
 
+// Digits with a dot before each group of three from the right.
+QByteArray agrupado(const QByteArray& digitos)
+{
+    QByteArray g;
+    for (qsizetype k = 0; k < digitos.size(); ++k) {
+        if (k > 0 && (digitos.size() - k) % 3 == 0)
+            g += '.';
+        g += digitos[k];
+    }
+    return g;
+}
+
 // "[-]I,CC" of units: cents rounded half away from zero; grouping dots when asked.
 QByteArray texto(i128 u, bool agrupar)
 {
     const bool neg = u < 0;
     const i128 a = neg ? -u : u;
     const i128 cent = a / 100 + (a % 100 >= 50 ? 1 : 0);
-    QByteArray inteiro = numero(cent / 100);
-    if (agrupar) {
-        QByteArray g;
-        for (qsizetype k = 0; k < inteiro.size(); ++k) {
-            if (k > 0 && (inteiro.size() - k) % 3 == 0)
-                g += '.';
-            g += inteiro[k];
-        }
-        inteiro = g;
-    }
+    const QByteArray inteiro = agrupar ? agrupado(numero(cent / 100)) : numero(cent / 100);
     const QByteArray frac = numero(cent % 100).rightJustified(2, '0');
     return (neg && cent != 0 ? "-" : "") + inteiro + ',' + frac;
 }
@@ -151,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     // Texts.
     const Moeda m = Moeda::deUnidades(x);
     FUZZ_EXIGIR(m.textoDecimal().toLatin1() == texto(x, false), numero(x) + " " + m.textoDecimal().toLatin1());
-    const QByteArray agrupado = texto(x, true);
-    FUZZ_EXIGIR(m.textoAgrupado().toLatin1() == agrupado, numero(x) + " " + m.textoAgrupado().toLatin1());
-    const QByteArray reais = agrupado.startsWith('-') ? "-R$ " + agrupado.mid(1) : "R$ " + agrupado;
+    const QByteArray comGrupos = texto(x, true);
+    FUZZ_EXIGIR(m.textoAgrupado().toLatin1() == comGrupos, numero(x) + " " + m.textoAgrupado().toLatin1());
+    const QByteArray reais = comGrupos.startsWith('-') ? "-R$ " + comGrupos.mid(1) : "R$ " + comGrupos;
     FUZZ_EXIGIR(m.textoReais().toLatin1() == reais, numero(x) + " " + m.textoReais().toLatin1());
 
     // Every value read back from its exact text, grouped or not, with or
@@ -162,16 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         const bool neg = x < 0;
         const i128 a = neg ? -i128(x) : i128(x);
         const uint8_t forma = b.u8();
-        QByteArray inteiro = numero(a / 10000);
-        if (forma & 1) {
-            QByteArray g;
-            for (qsizetype k = 0; k < inteiro.size(); ++k) {
-                if (k > 0 && (inteiro.size() - k) % 3 == 0)
-                    g += '.';
-                g += inteiro[k];
-            }
-            inteiro = g;
-        }
+        const QByteArray inteiro = (forma & 1) ? agrupado(numero(a / 10000)) : numero(a / 10000);
         const QByteArray frac = numero(a % 10000).rightJustified(4, '0') + QByteArray((forma >> 1) & 3, '0');
         const QByteArray t = (neg ? "-" : (forma & 8) ? "+" : "") + inteiro + ',' + frac;
         const std::optional<Moeda> v = Moeda::deTexto(QString::fromLatin1(t));

@@ -19,19 +19,7 @@
 
 namespace {
 
-// Removed with its files when the process ends.
-std::unique_ptr<QTemporaryDir> pasta;
 const QString Arquivo = QStringLiteral("d.txt");
-
-void gravar(const QString& nome, const QByteArray& bytes)
-{
-    // A new file each time: rewriting one in place makes some file systems
-    // flush it on close.
-    QFile::remove(pasta->filePath(nome));
-    QFile f(pasta->filePath(nome));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        fuzz::falhar(__FILE__, __LINE__, "gravar", nome.toLocal8Bit());
-}
 
 struct Linha {
     std::string bytes;
@@ -85,17 +73,6 @@ QByteArray texto(const std::string& s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // In memory where the system has it: the files are written for every input.
-    pasta = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tobri-fuzz-XXXXXX"));
-    if (!pasta->isValid())
-        pasta = std::make_unique<QTemporaryDir>();
-    if (!pasta->isValid())
-        fuzz::falhar(__FILE__, __LINE__, "QTemporaryDir", QByteArray());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     fuzz::Bytes in(dados, tamanho);
@@ -122,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
             + QByteArray::number(larguras[size_t(i)]) + "\r\n";
     }
     const QByteArray arquivo = in.resto();
-    gravar(QStringLiteral("Schema.ini"), ini);
-    gravar(Arquivo, arquivo);
+    fuzz::gravar(QStringLiteral("Schema.ini"), ini);
+    fuzz::gravar(Arquivo, arquivo);
 
     textofixo::Leitor l;
     digesto::Fluxo lido;
     l.limitarLinha(limite);
     l.digerir(&lido);
-    const bool aberto = l.abrir(pasta->path(), Arquivo);
+    const bool aberto = l.abrir(fuzz::pastaDeTrabalho().path(), Arquivo);
     const bool cabe = soma <= INT_MAX && (limite == 0 || soma <= limite);
     FUZZ_EXIGIR(aberto == cabe, "soma " + QByteArray::number(qint64(soma)) + " limite " + QByteArray::number(qint64(limite))
                                     + ": " + l.erro().toUtf8());
