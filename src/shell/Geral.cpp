@@ -198,23 +198,26 @@ bool Fun_CompactaBanco()
     }
     const QString banco = caminhoBancoDeclaracao();
     const QString tmp = caminhoEm(pastas().dados, NomeTemporario);
-    QFile::remove(tmp);
     bool compactado = false;
     QString falha;
+    QString motivo;
     if (g.gConn && g.gConn->aberta()) {
         // A database without free pages would only be copied as it is.
         const QVariant livres = g.gConn->escalar(QStringLiteral("PRAGMA freelist_count"));
         if (!livres.isValid() || livres.toLongLong() > 0) {
             db::Erro e;
-            compactado = g.gConn->executar(QStringLiteral("VACUUM INTO ?"), {tmp}, &e);
-            if (!compactado)
+            // What a stopped compaction left at the scratch name goes; what
+            // cannot (a folder) is named, and the database stays as it is.
+            if (!duravel::liberarTemporario(tmp, &motivo))
+                falha = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(banco, motivo),
+                                  proc);
+            else if (!(compactado = g.gConn->executar(QStringLiteral("VACUUM INTO ?"), {tmp}, &e)))
                 falha = textoErro(e, proc);
         }
         g.gConn->fechar();
     }
     if (compactado) {
         // Atomic replace: the database is never missing.
-        QString motivo;
         if (!duravel::colocarNoLugar(tmp, banco, &motivo)) {
             falha = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(banco, motivo), proc);
             QFile::remove(tmp);

@@ -368,6 +368,7 @@ void TstRobustez::temporarioOcupadoPorPasta_data()
     QTest::newRow("cópia do modelo") << "modelo";
     QTest::newRow("Schema.ini da recarga") << "schema";
     QTest::newRow("cadastro novo") << "cadastro";
+    QTest::newRow("compactação") << "compactacao";
 }
 
 // A folder found at a temporary name is not the program's: the work stops
@@ -416,6 +417,18 @@ void TstRobustez::temporarioOcupadoPorPasta()
         CONFERE(plantar());
         QVERIFY(!validacao::Fun_Criar_arquivo_ini());
         msg = g.gMsg;
+    } else if (temporario == QLatin1String("compactacao")) {
+        QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
+        // Free pages, so that there is something to compact.
+        QVERIFY(g.gConn->executarScript(QStringLiteral(
+            "CREATE TABLE sobra (x); INSERT INTO sobra VALUES (zeroblob(200000)); DROP TABLE sobra;")));
+        const QByteArray antes = conteudo(caminhoBancoDeclaracao());
+        pasta = caminhoEm(pastas().dados, NomeTemporario);
+        CONFERE(plantar());
+        QVERIFY(!Fun_CompactaBanco());
+        msg = g.gMsg;
+        QCOMPARE(conteudo(caminhoBancoDeclaracao()), antes);
+        QVERIFY(g.gConn && g.gConn->aberta());
     } else {
         final = caminhoRegistro();
         QVERIFY(QFile::remove(final));
@@ -431,7 +444,8 @@ void TstRobustez::temporarioOcupadoPorPasta()
     QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("guardado.txt")});
     QCOMPARE(conteudo(caminhoEm(pasta, QStringLiteral("guardado.txt"))), QByteArray("guardado"));
-    QVERIFY(!QFileInfo::exists(final));
+    // The compaction's final name is the database, left as it was above.
+    QVERIFY(final.isEmpty() || !QFileInfo::exists(final));
 }
 
 QTEST_MAIN(TstRobustez)
