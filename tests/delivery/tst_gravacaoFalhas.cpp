@@ -90,6 +90,24 @@ private:
     QString m_anterior;
 };
 
+// Records while another connection, from a thread, holds an exclusive lock
+// on the declaration's database for `duracao`. False when that lock could not
+// be taken.
+bool gravarComBancoTravado(std::chrono::milliseconds duracao, bool& gravou)
+{
+    const QString banco = geral().gConn->caminho();
+    std::promise<bool> travado;
+    std::thread outra([banco, duracao, &travado] {
+        const OutraConexao escritor(banco, OutraConexao::Trava::Exclusiva);
+        travado.set_value(escritor.ativa());
+        std::this_thread::sleep_for(duracao);
+    });
+    const bool ativa = travado.get_future().get();
+    gravou = ativa && entrega::gravarConjunto(Nome);
+    outra.join();
+    return ativa;
+}
+
 } // namespace
 
 class TstGravacaoFalhas : public QObject {
@@ -259,17 +277,8 @@ void TstGravacaoFalhas::bancoTravadoPorUmInstante()
     QString destino;
     QMap<QString, QByteArray> anterior;
     CONFERE(gravadaEDeNovoValidada(amb, destino, anterior));
-    const QString banco = geral().gConn->caminho();
-    std::promise<bool> travado;
-    std::thread outra([banco, &travado] {
-        const OutraConexao escritor(banco, OutraConexao::Trava::Exclusiva);
-        travado.set_value(escritor.ativa());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    });
-    const bool ativa = travado.get_future().get();
-    const bool ok = ativa && entrega::gravarConjunto(Nome);
-    outra.join();
-    QVERIFY(ativa);
+    bool ok = false;
+    QVERIFY(gravarComBancoTravado(std::chrono::milliseconds(300), ok));
     QVERIFY2(ok, qPrintable(geral().gMsg));
     QCOMPARE(situacao(6).toInt(), 100);
 }
@@ -284,17 +293,8 @@ void TstGravacaoFalhas::bancoNaoVerificado()
     QMap<QString, QByteArray> anterior;
     CONFERE(gravadaEDeNovoValidada(amb, destino, anterior));
     QVERIFY(geral().gConn->executar(QStringLiteral("PRAGMA busy_timeout = 20000")));
-    const QString banco = geral().gConn->caminho();
-    std::promise<bool> travado;
-    std::thread outra([banco, &travado] {
-        const OutraConexao escritor(banco, OutraConexao::Trava::Exclusiva);
-        travado.set_value(escritor.ativa());
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-    });
-    const bool ativa = travado.get_future().get();
-    const bool ok = ativa && entrega::gravarConjunto(Nome);
-    outra.join();
-    QVERIFY(ativa);
+    bool ok = true;
+    QVERIFY(gravarComBancoTravado(std::chrono::seconds(4), ok));
     QVERIFY(!ok);
 
     // The check's reason (the database's own text) between the two.
