@@ -109,7 +109,7 @@ bool copiarSobre(const QString& origem, const QString& destino, QString& erro)
 {
     QString motivo;
     if (!duravel::copiarParaOLugar(origem, destino + SufixoCopiaModelo, destino, &motivo)) {
-        erro = QStringLiteral("Não foi possível gravar %1: %2").arg(destino, motivo);
+        erro = MsgNaoGravado.arg(destino, motivo);
         return false;
     }
     return true;
@@ -209,7 +209,7 @@ bool Fun_CompactaBanco()
             // What a stopped compaction left at the scratch name goes; what
             // cannot (a folder) is named, and the database stays as it is.
             if (!duravel::liberarTemporario(tmp, &motivo))
-                falha = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(banco, motivo),
+                falha = textoErro(db::ErroEmUso, MsgNaoGravado.arg(banco, motivo),
                                   proc);
             else if (!(compactado = g.gConn->executar(QStringLiteral("VACUUM INTO ?"), {tmp}, &e)))
                 falha = textoErro(e, proc);
@@ -219,7 +219,7 @@ bool Fun_CompactaBanco()
     if (compactado) {
         // Atomic replace: the database is never missing.
         if (!duravel::colocarNoLugar(tmp, banco, &motivo)) {
-            falha = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(banco, motivo), proc);
+            falha = textoErro(db::ErroEmUso, MsgNaoGravado.arg(banco, motivo), proc);
             QFile::remove(tmp);
         }
     } else {
@@ -253,7 +253,7 @@ bool criaRegistroSeAusente(QString& msg)
     // SQLite would open what stands at the name: a folder there is refused
     // by name before it is asked.
     if (!duravel::liberarTemporario(tmp, &motivo)) {
-        msg = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo),
+        msg = textoErro(db::ErroEmUso, MsgNaoGravado.arg(caminho, motivo),
                         QStringLiteral("criaRegistroSeAusente"));
         return false;
     }
@@ -269,7 +269,7 @@ bool criaRegistroSeAusente(QString& msg)
     }
     if (!duravel::colocarNoLugar(tmp, caminho, &motivo)) {
         QFile::remove(tmp);
-        msg = textoErro(db::ErroEmUso, QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo),
+        msg = textoErro(db::ErroEmUso, MsgNaoGravado.arg(caminho, motivo),
                         QStringLiteral("criaRegistroSeAusente"));
         return false;
     }

@@ -77,6 +77,9 @@ inline const QString SufixoCopiaModelo = QStringLiteral(".copia");
 inline const QString SufixoRegistroNovo = QStringLiteral(".novo");
 inline const QString NomeSchemaIni = QStringLiteral("Schema.ini");
 inline const QString NomeSchemaIniNovo = QStringLiteral("Schema.ini.gravando");
+// A file of the data folder that could not be put in place: the file, then
+// the reason (which names the temporary item when that was in the way).
+inline const QString MsgNaoGravado = QStringLiteral("Não foi possível gravar %1: %2");
 
 // The digits of a text (a masked CNPJ gives its 14 digits).
 QString soDigitos(const QString& texto);

@@ -83,14 +83,14 @@ bool Importar_Texto(QString& arquivo, Painel* painel, DigestosAceitos* digestos)
         if (!QFileInfo::exists(g.gArquivoOrigem))
             ok = falhaTexto(QStringLiteral("Arquivo não encontrado: %1").arg(g.gArquivoOrigem));
         else if (!duravel::copiarParaOLugar(g.gArquivoOrigem, tmp, arquivo, &motivo, &d))
-            ok = falhaTexto(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, motivo));
+            ok = falhaTexto(MsgNaoGravado.arg(arquivo, motivo));
         else if (digestos)
             digestos->copia = d.hex();
     } else if (!duravel::colocarNoLugar(tmp, arquivo, &motivo)) {
         // The copy reaches the disk before its name does: a status row never
         // stands over an empty or cut copy.
         QFile::remove(tmp);
-        ok = falhaTexto(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, motivo));
+        ok = falhaTexto(MsgNaoGravado.arg(arquivo, motivo));
     }
     if (painel)
         painel->status(QString());
@@ -241,7 +241,7 @@ bool Importar_leiaute(DigestosAceitos* digestos)
     const QByteArray bytes = textoLeiaute(l, g.gTamanhoARQ);
     QString motivo;
     if (!duravel::gravarNoLugar(bytes, destino + SufixoCopiaAceita, destino, &motivo)) {
-        g.gMsg = textoErro(75, QStringLiteral("Não foi possível gravar %1: %2").arg(destino, motivo), proc);
+        g.gMsg = textoErro(75, MsgNaoGravado.arg(destino, motivo), proc);
         return false;
     }
     if (digestos)

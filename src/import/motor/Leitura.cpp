@@ -241,7 +241,7 @@ bool lerArquivo(Contexto& ctx, const OpcoesLeitura& op, const TesteArquivo& test
         // the run: it is never taken for the copy.
         QString motivo;
         if (!duravel::criarTemporario(copia, ctx.copiaTemporaria, &motivo)) {
-            ctx.falhar(textoErro(75, QStringLiteral("Não foi possível gravar %1: %2").arg(caminhoCopiaAceita(), motivo),
+            ctx.falhar(textoErro(75, MsgNaoGravado.arg(caminhoCopiaAceita(), motivo),
                                  QStringLiteral("Importar_Texto")));
             return sair(false, Fim::Falha);
         }
