@@ -88,14 +88,66 @@ QString textoErrno(int erro)
     return QString::fromLocal8Bit(std::strerror(erro));
 }
 
-QString motivoArquivo(const QFileDevice& f)
+namespace {
+
+// The errno value QFile's text of the last failure on `f` was made from;
+// 0 for a text of Qt's own.
+int erroDoArquivo(const QFileDevice& f)
 {
     const QString texto = f.errorString();
     // Linux's errno values are below 134.
     for (int erro = 1; erro < 134; ++erro)
         if (qt_error_string(erro) == texto)
-            return textoErrno(erro);
+            return erro;
+    return 0;
+}
+
+// A failed write or close of `f`: errno and `motivo` from its error.
+bool falhaDoArquivo(const QFileDevice& f, QString* motivo)
+{
+    const int erro = erroDoArquivo(f);
+    if (motivo)
+        *motivo = erro ? textoErrno(erro) : motivoArquivo(f);
+    errno = erro;
+    return false;
+}
+
+} // namespace
+
+QString motivoArquivo(const QFileDevice& f)
+{
+    if (const int erro = erroDoArquivo(f))
+        return textoErrno(erro);
+    const QString texto = f.errorString();
+    // Qt's default text: the call failed without a reason kept.
+    if (texto.isEmpty() || texto == QFile().errorString())
+        return MsgSemMotivo;
     return texto;
+}
+
+bool escrever(QFileDevice& f, const char* dados, qint64 n, QString* motivo)
+{
+    // QFile gives a short count, with no error set, when a write of the
+    // system stored part and the next one failed: writing the rest meets
+    // that failure again, now with the system's error.
+    for (qint64 feitos = 0; feitos < n;) {
+        const qint64 r = f.write(dados + feitos, n - feitos);
+        if (r <= 0)
+            return falhaDoArquivo(f, motivo);
+        feitos += r;
+    }
+    return true;
+}
+
+bool escrever(QFileDevice& f, const QByteArray& bytes, QString* motivo)
+{
+    return escrever(f, bytes.constData(), bytes.size(), motivo);
+}
+
+bool fechar(QFileDevice& f, QString* motivo)
+{
+    f.close();
+    return f.error() == QFileDevice::NoError || falhaDoArquivo(f, motivo);
 }
 
 void observar(Observador o)
@@ -137,7 +189,7 @@ bool criarNovo(QFile& arquivo, const QString& caminho, QString* motivo)
     if (fd < 0)
         return recusado(errno, motivo);
     arquivo.setFileName(caminho);
-    if (!arquivo.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!arquivo.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (motivo)
             *motivo = motivoArquivo(arquivo);
@@ -187,11 +239,8 @@ bool sincronizarArquivo(const QString& caminho, QString* motivo)
 
 bool sincronizarArquivo(QFile& aberto, const QString& caminho, QString* motivo)
 {
-    if (!aberto.flush()) {
-        if (motivo)
-            *motivo = motivoArquivo(aberto);
-        return false;
-    }
+    if (!aberto.flush())
+        return falhaDoArquivo(aberto, motivo);
     const int simulado = notificar(QStringLiteral("arquivo"), caminho);
     return sincronizarDescritor(aberto.handle(), false, motivo, simulado);
 }
@@ -204,6 +253,16 @@ bool sincronizarPasta(const QString& pasta, QString* motivo)
 
 namespace {
 
+// Closes and removes a temporary file that will not be put in place; errno
+// stays that of the failure.
+void descartar(QFile& saida, const QString& temporario)
+{
+    const int erro = errno;
+    saida.close();
+    QFile::remove(temporario);
+    errno = erro;
+}
+
 // Renames a flushed temporary file over `destino` and syncs the folder.
 bool renomearNoLugar(const QString& temporario, const QString& destino, QString* motivo)
 {
@@ -214,16 +273,10 @@ bool renomearNoLugar(const QString& temporario, const QString& destino, QString*
 // `saida`, then puts it in place; on a failure it is removed.
 bool fecharNoLugar(QFile& saida, const QString& temporario, const QString& destino, QString* motivo)
 {
-    bool ok = sincronizarArquivo(saida, temporario, motivo);
-    saida.close();
-    if (ok && saida.error() != QFileDevice::NoError) {
-        if (motivo)
-            *motivo = motivoArquivo(saida);
-        ok = false;
-    }
-    if (ok && renomearNoLugar(temporario, destino, motivo))
+    if (sincronizarArquivo(saida, temporario, motivo) && fechar(saida, motivo)
+        && renomearNoLugar(temporario, destino, motivo))
         return true;
-    QFile::remove(temporario);
+    descartar(saida, temporario);
     return false;
 }
 
@@ -247,11 +300,8 @@ bool gravarNoLugar(const QByteArray& bytes, const QString& temporario, const QSt
     QFile saida;
     if (!criarTemporario(saida, temporario, motivo))
         return false;
-    if (saida.write(bytes) != bytes.size()) {
-        if (motivo)
-            *motivo = motivoArquivo(saida);
-        saida.close();
-        QFile::remove(temporario);
+    if (!escrever(saida, bytes, motivo)) {
+        descartar(saida, temporario);
         return false;
     }
     return fecharNoLugar(saida, temporario, destino, motivo);
@@ -269,22 +319,21 @@ bool copiarParaOLugar(const QString& origem, const QString& temporario, const QS
     QFile saida;
     if (!criarTemporario(saida, temporario, motivo))
         return false;
-    auto falhar = [&](const QString& texto) {
-        if (motivo)
-            *motivo = texto;
-        saida.close();
-        QFile::remove(temporario);
-        return false;
-    };
     QByteArray bloco(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = entrada.read(bloco.data(), bloco.size());
-        if (n < 0)
-            return falhar(motivoArquivo(entrada));
+        if (n < 0) {
+            if (motivo)
+                *motivo = motivoArquivo(entrada);
+            descartar(saida, temporario);
+            return false;
+        }
         if (n == 0)
             break;
-        if (saida.write(bloco.constData(), n) != n)
-            return falhar(motivoArquivo(saida));
+        if (!escrever(saida, bloco.constData(), n, motivo)) {
+            descartar(saida, temporario);
+            return false;
+        }
         if (digesto)
             digesto->alimentar(bloco.constData(), n);
     }

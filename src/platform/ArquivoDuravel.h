@@ -19,8 +19,22 @@ namespace duravel {
 QString textoErrno(int erro);
 // Why the last call on `f` failed, in the user's language: QFile words the
 // system's reasons itself, in English, so its text is taken back to the
-// errno it came from; a text of Qt's own is given as it is.
+// errno it came from; a text of Qt's own is given as it is, except its
+// default (no reason kept), which becomes MsgSemMotivo.
 QString motivoArquivo(const QFileDevice& f);
+// The reason of a failure the system did not explain.
+inline const QString MsgSemMotivo = QStringLiteral("o sistema não informou o motivo");
+
+// Writes all `n` bytes at `dados` to `f`. A short count is no reason: the
+// rest is written again, so a failure is worded from the error of the
+// write that failed (a full disk's, say), never from Qt's default text.
+// False with that reason; errno then holds its value (0 when the system
+// gave none). Every write whose failure reaches a user goes through here.
+bool escrever(QFileDevice& f, const char* dados, qint64 n, QString* motivo = nullptr);
+bool escrever(QFileDevice& f, const QByteArray& bytes, QString* motivo = nullptr);
+// Closes a file open for writing; false with the reason (errno as above)
+// when the close reports a failure of the data written.
+bool fechar(QFileDevice& f, QString* motivo = nullptr);
 
 // Flushes a closed file's data to disk. False with the system's reason.
 bool sincronizarArquivo(const QString& caminho, QString* motivo = nullptr);
@@ -50,7 +64,10 @@ bool renomear(const QString& origem, const QString& destino, QString* motivo = n
 // else false with the system's reason.
 bool remover(const QString& caminho, QString* motivo = nullptr);
 // Creates a new file for writing in `arquivo`: never over an existing name,
-// never through a link planted at that name. False with the reason.
+// never through a link planted at that name. False with the reason. The
+// file is unbuffered: each write reaches the system at once, so its
+// failure comes with the system's error (QFile's buffer would meet it at a
+// flush, with no reason kept).
 bool criarNovo(QFile& arquivo, const QString& caminho, QString* motivo = nullptr);
 // The same for a temporary name of the program's own: what a stopped run
 // left at that name (a file, or a link, which is not followed) is removed

@@ -64,11 +64,14 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo, i
     QFile saida;
     if (!duravel::criarNovo(saida, temporario, &motivo))
         return FalhaCopia::Midia;
+    // The durable layer leaves errno set on a failed step.
+    auto falhaDeEscrita = [&erro] {
+        erro = errno;
+        return FalhaCopia::Escrita;
+    };
     if (!a.dados) {
-        if (saida.write(a.bytes) != a.bytes.size()) {
-            motivo = razaoDoSistema(erro);
-            return FalhaCopia::Escrita;
-        }
+        if (!duravel::escrever(saida, a.bytes, &motivo))
+            return falhaDeEscrita();
     } else {
         QFile entrada(a.dados->copia);
         if (!entrada.open(QIODevice::ReadOnly)) {
@@ -88,10 +91,8 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo, i
                 break;
             prova.alimentar(bloco.constData(), n);
             copiado.alimentar(bloco.constData(), n);
-            if (saida.write(bloco.constData(), n) != n) {
-                motivo = razaoDoSistema(erro);
-                return FalhaCopia::Escrita;
-            }
+            if (!duravel::escrever(saida, bloco.constData(), n, &motivo))
+                return falhaDeEscrita();
         }
         prova.concluir();
         const QByteArray campo = campoDoTotal(a.dados->tipo);
@@ -107,16 +108,8 @@ FalhaCopia escrever(const Alvo& a, const QString& temporario, QString& motivo, i
         if (copiado.hex() != a.dados->digestoCopia)
             return FalhaCopia::Alterado;
     }
-    // The durable layer leaves errno set on a failed step.
-    if (!duravel::sincronizarArquivo(saida, temporario, &motivo)) {
-        erro = errno;
-        return FalhaCopia::Escrita;
-    }
-    saida.close();
-    if (saida.error() != QFileDevice::NoError) {
-        motivo = razaoDoSistema(erro);
-        return FalhaCopia::Escrita;
-    }
+    if (!duravel::sincronizarArquivo(saida, temporario, &motivo) || !duravel::fechar(saida, &motivo))
+        return falhaDeEscrita();
     return FalhaCopia::Nenhuma;
 }
 

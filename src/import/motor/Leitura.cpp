@@ -92,9 +92,7 @@ bool LeitorLinhas::encher()
         return false;
     }
     if (m_copia && m_erroCopia.isEmpty()) {
-        if (m_copia->write(b + m_fim, n) != n)
-            m_erroCopia = duravel::motivoArquivo(*m_copia);
-        else
+        if (duravel::escrever(*m_copia, b + m_fim, n, &m_erroCopia))
             m_digesto->alimentar(b + m_fim, n);
     }
     m_fim += n;
@@ -200,9 +198,9 @@ public:
             m_c.fim = Contexto::Fim::Falha;
         }
         if (m_copia.isOpen()) {
-            if (!m_copia.flush() && m_c.erroCopia.isEmpty())
-                m_c.erroCopia = duravel::motivoArquivo(m_copia);
-            m_copia.close();
+            QString motivo;
+            if (!duravel::fechar(m_copia, &motivo) && m_c.erroCopia.isEmpty())
+                m_c.erroCopia = motivo;
             m_c.digestoCopia = m_l.digestoCopia();
         }
         if (m_c.erroCopia.isEmpty())
