@@ -24,6 +24,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/ArquivoDuravel.h"
+
+#include <QFile>
+
 namespace {
 
 using u64 = std::uint64_t;
@@ -220,6 +224,31 @@ std::vector<std::uint32_t> permutacao(u64 semente, int tipo, u64 n)
     return ordem;
 }
 
+// A file created (or emptied) at the path's bytes, for the program's writes:
+// each goes through the durable layer, so a failure has the system's reason.
+void criar(QFile& f, const std::string& caminho)
+{
+    const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) falhar("não foi possível criar " + caminho + ": " + std::strerror(errno));
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        falhar("não foi possível criar " + caminho + ": " + duravel::motivoArquivo(f).toStdString());
+    }
+}
+
+void escrever(QFile& f, const std::string& caminho, std::string_view bytes)
+{
+    QString motivo;
+    if (!duravel::escrever(f, bytes.data(), static_cast<qint64>(bytes.size()), &motivo))
+        falhar("erro ao gravar " + caminho + ": " + motivo.toStdString());
+}
+
+void fecharArquivo(QFile& f, const std::string& caminho)
+{
+    QString motivo;
+    if (!duravel::fechar(f, &motivo)) falhar("erro ao fechar " + caminho + ": " + motivo.toStdString());
+}
+
 // Buffered writer of one file; applies the seeded errors as records pass.
 // Shuffled (embaralhar), the records are written in generated order and then
 // rewritten in the order of permutacao().
@@ -229,8 +258,7 @@ public:
             int tipo = 0)
         : m_caminho(caminho), m_erros(std::move(erros)), m_embaralhar(embaralhar), m_semente(semente), m_tipo(tipo)
     {
-        m_f = std::fopen(caminho.c_str(), "wb");
-        if (!m_f) falhar("não foi possível criar " + caminho + ": " + std::strerror(errno));
+        criar(m_f, caminho);
         m_buf.reserve(1 << 20);
     }
     ~Arquivo() { fechar(); }
@@ -248,10 +276,9 @@ public:
     }
     void fechar()
     {
-        if (!m_f) return;
+        if (!m_f.isOpen()) return;
         descarregar();
-        if (std::fclose(m_f) != 0) falhar("erro ao fechar " + m_caminho);
-        m_f = nullptr;
+        fecharArquivo(m_f, m_caminho);
         if (m_embaralhar && m_n > 1) embaralhar();
     }
 
@@ -267,29 +294,26 @@ private:
         ::close(fd);
         if (mapa == MAP_FAILED) falhar("erro ao ler " + gerado);
         const char* base = static_cast<const char*>(mapa);
-        m_f = std::fopen(m_caminho.c_str(), "wb");
-        if (!m_f) falhar("não foi possível criar " + m_caminho + ": " + std::strerror(errno));
+        criar(m_f, m_caminho);
         for (const std::uint32_t i : permutacao(m_semente, m_tipo, m_n)) {
             m_buf.append(base + static_cast<size_t>(i) * m_tamanho, m_tamanho);
             if (m_buf.size() >= (1u << 20) - 400) descarregar();
         }
         descarregar();
         ::munmap(mapa, bytes);
-        if (std::fclose(m_f) != 0) falhar("erro ao fechar " + m_caminho);
-        m_f = nullptr;
+        fecharArquivo(m_f, m_caminho);
         std::remove(gerado.c_str());
     }
 
     void descarregar()
     {
-        if (!m_buf.empty() && std::fwrite(m_buf.data(), 1, m_buf.size(), m_f) != m_buf.size())
-            falhar("erro ao gravar " + m_caminho + ": " + std::strerror(errno));
+        escrever(m_f, m_caminho, m_buf);
         m_buf.clear();
     }
     std::string m_caminho;
     std::vector<Mutacao> m_erros;
     size_t m_prox = 0;
-    FILE* m_f = nullptr;
+    QFile m_f;
     std::string m_buf;
     u64 m_n = 0;
     size_t m_tamanho = 0;   // bytes per record, CR LF included
@@ -904,9 +928,10 @@ int main(int argc, char** argv)
         if (quer(f->tipoLanc) || quer(f->tipoSaldo)) gerarLancamentos(d, *f, quer(f->tipoLanc), quer(f->tipoSaldo));
 
     if (!d.erros.empty()) {
-        FILE* m = std::fopen((d.o.saida + "/erros.txt").c_str(), "wb");
-        if (!m) falhar("não foi possível criar erros.txt");
-        std::fputs("tipo;registro;codigo\r\n", m);
+        const std::string nome = d.o.saida + "/erros.txt";
+        QFile m;
+        criar(m, nome);
+        std::string texto = "tipo;registro;codigo\r\n";
         for (const auto& [tipo, lista] : d.erros) {
             std::vector<Mutacao> gravados = lista;
             if (d.o.embaralhar) {
@@ -920,9 +945,11 @@ int main(int argc, char** argv)
                           [](const Mutacao& a, const Mutacao& b) { return a.registro < b.registro; });
             }
             for (const Mutacao& e : gravados)
-                std::fprintf(m, "%d;%llu;%d\r\n", tipo, static_cast<unsigned long long>(e.registro + 1), e.codigo);
+                texto += std::to_string(tipo) + ';' + std::to_string(e.registro + 1) + ';' + std::to_string(e.codigo)
+                    + "\r\n";
         }
-        if (std::fclose(m) != 0) falhar("erro ao gravar erros.txt");
+        escrever(m, nome, texto);
+        fecharArquivo(m, nome);
     }
     std::printf("IN %d, CNPJ %s, %s a %s, seed %llu\n", d.o.in, d.o.cnpj.c_str(), d.diaTexto.front().c_str(),
                 d.diaTexto.back().c_str(), static_cast<unsigned long long>(d.o.semente));
