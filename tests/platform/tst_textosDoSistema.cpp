@@ -141,6 +141,9 @@ void TstTextosDoSistema::motivoDoSistema_data()
     QTest::newRow("arquivo ausente") << "ausente" << "Arquivo ou diretório inexistente";
     QTest::newRow("pasta ausente") << "pasta ausente" << "Arquivo ou diretório inexistente";
     QTest::newRow("disco cheio") << "cheio" << "Não há espaço disponível no dispositivo";
+    // A device that kept no reason: Qt's default text ("Unknown error") is
+    // never handed on.
+    QTest::newRow("nenhum motivo guardado") << "nenhum" << "o sistema não informou o motivo";
 }
 
 void TstTextosDoSistema::motivoDoSistema()
@@ -155,7 +158,7 @@ void TstTextosDoSistema::motivoDoSistema()
     } else if (caso == QLatin1String("pasta ausente")) {
         f.setFileName(tmp.filePath(QStringLiteral("nada/novo.txt")));
         QVERIFY(!f.open(QIODevice::WriteOnly));
-    } else {
+    } else if (caso == QLatin1String("cheio")) {
         f.setFileName(QStringLiteral("/dev/full"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         QCOMPARE(f.write("x", 1), qint64(-1));
