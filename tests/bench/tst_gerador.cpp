@@ -7,12 +7,16 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -145,6 +149,7 @@ private Q_SLOTS:
     void mesmaSementeMesmoArquivo();
     void embaralhado_data();
     void embaralhado();
+    void arquivoCortado();
 
 private:
     bool gerar(const Declaracao& d, const QString& pasta, const QStringList& extra);
@@ -519,6 +524,32 @@ void TstGerador::embaralhado()
         }
     }
     QVERIFY(!QFile::exists(arquivo(pasta, 1) + QStringLiteral(".gerado")));
+}
+
+// A file that outgrows the room it has (here the size limit of the process,
+// which stores the part that fits and fails the next write) stops the
+// generator with the system's reason for the write that failed.
+void TstGerador::arquivoCortado()
+{
+    const Declaracao& d = declaracao(86);
+    const QString pasta = m_tmp.filePath(QStringLiteral("cortado"));
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    });
+    p.start(Gerador, {QStringLiteral("--in"), QStringLiteral("86"), QStringLiteral("--inicio"),
+                      d.inicio.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--fim"),
+                      d.fim.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--contas"),
+                      QString::number(d.contas), QStringLiteral("--tipos"), QStringLiteral("1"),
+                      QStringLiteral("--saida"), pasta});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QStringLiteral("tobri-gerador: erro ao gravar %1: Arquivo muito grande\n").arg(arquivo(pasta, 1)));
+    QCOMPARE(QFileInfo(arquivo(pasta, 1)).size(), qint64(1000));
 }
 
 QTEST_GUILESS_MAIN(TstGerador)
