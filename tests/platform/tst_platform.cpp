@@ -1,4 +1,5 @@
 #include "Ambiente.h"
+#include "Filho.h"
 
 #include "platform/Banco.h"
 #include "platform/Cp1252.h"
@@ -265,25 +266,28 @@ void TstPlatform::instanciaUnica()
     Ambiente morto;
     int canal[2];
     QVERIFY(::pipe(canal) == 0);
-    const pid_t filho = ::fork();
-    QVERIFY(filho >= 0);
-    if (filho == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(canal[0]);
         InstanciaUnica dele(morto.dados());
         const char ok = dele.adquirir() ? '1' : '0';
         [[maybe_unused]] const ssize_t n = ::write(canal[1], &ok, 1);
         ::pause();
         ::_exit(0);
     }
-    char resposta = 0;
-    QCOMPARE(::read(canal[0], &resposta, 1), ssize_t(1));
-    ::close(canal[0]);
+    // Ended by the guard when a check below fails before the kill.
+    FilhoGuardado filho(pid);
     ::close(canal[1]);
+    QVERIFY(pid > 0);
+    char resposta = 0;
+    const ssize_t lidos = ::read(canal[0], &resposta, 1);
+    ::close(canal[0]);
+    QCOMPARE(lidos, ssize_t(1));
     QCOMPARE(resposta, '1');
     InstanciaUnica enquantoVive(morto.dados());
     QVERIFY(!enquantoVive.adquirir());
     QVERIFY(enquantoVive.emUso());
-    ::kill(filho, SIGKILL);
-    QCOMPARE(::waitpid(filho, nullptr, 0), filho);
+    QCOMPARE(filho.encerrar(), pid);
     QVERIFY(enquantoVive.adquirir());
 }
 
