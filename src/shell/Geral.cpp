@@ -241,7 +241,11 @@ bool criaRegistroSeAusente(QString& msg)
     const QString caminho = caminhoRegistro();
     if (QFileInfo::exists(caminho))
         return true;
-    QDir().mkpath(pastas().dados);
+    QString recusa;
+    if (!criarPastaDeDados(pastas().dados, recusa)) {
+        msg = textoErro(db::ErroEmUso, recusa, QStringLiteral("criaRegistroSeAusente"));
+        return false;
+    }
     QFile f(QStringLiteral(":/tobri/register.sql"));
     if (!f.open(QIODevice::ReadOnly)) {
         msg = textoErro(db::ErroBanco, QStringLiteral("Esquema do cadastro não encontrado."), QStringLiteral("criaRegistroSeAusente"));
