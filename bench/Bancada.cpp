@@ -83,7 +83,7 @@ int DialogosRegistrados::mensagem(const dlg::Mensagem& m)
 Sessao::Sessao(const Declaracao& d)
 {
     dlg::definirDialogos(&m_dialogos);
-    QDir().mkpath(d.dados);
+    // The lock creates the data folder, and names the reason when it cannot.
     definirPastas(Pastas{QCoreApplication::applicationDirPath(), QDir(d.dados).absolutePath()});
     m_instancia = std::make_unique<InstanciaUnica>(pastas().dados);
     m_instancia->adquirir();

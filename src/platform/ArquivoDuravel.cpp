@@ -3,6 +3,7 @@
 #include "Digesto.h"
 #include "Pastas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -165,6 +166,72 @@ Observando::~Observando()
     observador() = std::move(m_anterior);
 }
 
+QString itemAlheio(const QString& caminho)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return textoErrno(EISDIR);
+    if (S_ISLNK(st.st_mode))
+        return MsgItemLink;
+    if (S_ISFIFO(st.st_mode))
+        return MsgItemFifo;
+    return MsgItemEspecial;
+}
+
+bool criarPasta(const QString& pasta, QString* item, QString* motivo)
+{
+    auto falhar = [item, motivo](const QString& qual, int erro) {
+        if (item)
+            *item = qual;
+        return recusado(erro, motivo);
+    };
+    const QString alvo = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    // The missing folders, outermost first (a name under a file is missing
+    // too). An existing parent that is not a folder, or that cannot be
+    // looked into, is left to the creation below it, which fails with the
+    // system's own reason.
+    QStringList faltam;
+    for (QString p = alvo;;) {
+        struct stat st;
+        if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
+            if (faltam.isEmpty() && !S_ISDIR(st.st_mode))
+                return falhar(p, ENOTDIR);
+            break;
+        }
+        if (errno != ENOENT && errno != ENOTDIR) {
+            if (faltam.isEmpty())
+                return falhar(p, errno);
+            break;
+        }
+        faltam.prepend(p);
+        const QString pai = QFileInfo(p).path();
+        if (pai == p)
+            break;
+        p = pai;
+    }
+    for (const QString& p : std::as_const(faltam)) {
+        const int simulado = notificar(QStringLiteral("criarPasta"), p);
+        const QByteArray c = QFile::encodeName(p);
+        if (chamar(simulado, [&c] { return ::mkdir(c.constData(), 0777); }) != 0) {
+            // Made by another process meanwhile: its maker syncs it.
+            const int erro = errno;
+            struct stat st;
+            if (erro == EEXIST && ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+            return falhar(p, erro);
+        }
+        const QString pai = QFileInfo(p).path();
+        if (!sincronizarPasta(pai, motivo)) {
+            if (item)
+                *item = pai;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool renomear(const QString& origem, const QString& destino, QString* motivo)
 {
     const int simulado = notificar(QStringLiteral("renomear"), origem, destino);
@@ -204,11 +271,9 @@ namespace {
 // stands there is not a file (a folder), the hint to clear the name.
 bool recusarTemporario(const QString& caminho, int erro, QString* motivo)
 {
-    struct stat st;
-    const bool alheio = ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 && !S_ISREG(st.st_mode);
     if (motivo) {
         *motivo = QStringLiteral("%1: %2").arg(caminho, textoErrno(erro));
-        if (alheio)
+        if (!itemAlheio(caminho).isEmpty())
             *motivo += QStringLiteral(". ") + MsgItemNoTemporario;
     }
     errno = erro;
@@ -284,14 +349,17 @@ bool fecharNoLugar(QFile& saida, const QString& temporario, const QString& desti
 
 bool colocarNoLugar(const QString& temporario, const QString& destino, QString* motivo)
 {
-    // Only a file is put in place: a folder or a link found at the
-    // temporary name is refused by name, never moved.
+    // Only a file is put in place: a folder, a link or a FIFO found at the
+    // temporary name is refused by what it is, never moved.
     struct stat st;
     if (::lstat(QFile::encodeName(temporario).constData(), &st) != 0)
         return recusarTemporario(temporario, errno, motivo);
-    if (!S_ISREG(st.st_mode))
-        return recusarTemporario(temporario, S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL,
-                                 motivo);
+    if (const QString alheio = itemAlheio(temporario); !alheio.isEmpty()) {
+        if (motivo)
+            *motivo = QStringLiteral("%1: %2. ").arg(temporario, alheio) + MsgItemNoTemporario;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     return sincronizarArquivo(temporario, motivo) && renomearNoLugar(temporario, destino, motivo);
 }
 

@@ -36,6 +36,15 @@ bool escrever(QFileDevice& f, const QByteArray& bytes, QString* motivo = nullptr
 // when the close reports a failure of the data written.
 bool fechar(QFileDevice& f, QString* motivo = nullptr);
 
+// What stands at `caminho` when it is neither a file nor missing, in the
+// user's words: a folder is "É um diretório", a link (never followed) or a
+// FIFO is named so, anything else (a socket, a device) is not a file. Empty
+// for a file or nothing.
+QString itemAlheio(const QString& caminho);
+inline const QString MsgItemLink = QStringLiteral("É um link simbólico");
+inline const QString MsgItemFifo = QStringLiteral("É um pipe nomeado");
+inline const QString MsgItemEspecial = QStringLiteral("Não é um arquivo comum");
+
 // Flushes a closed file's data to disk. False with the system's reason.
 bool sincronizarArquivo(const QString& caminho, QString* motivo = nullptr);
 // Flushes a file open for writing, created at `caminho`, to disk through its
@@ -43,9 +52,16 @@ bool sincronizarArquivo(const QString& caminho, QString* motivo = nullptr);
 bool sincronizarArquivo(QFile& aberto, const QString& caminho, QString* motivo = nullptr);
 // Syncs a folder, so a rename or a new name in it is on disk.
 bool sincronizarPasta(const QString& pasta, QString* motivo = nullptr);
+// Creates the folder `pasta` and those of its parents that are missing, one
+// by one from the outermost, syncing each new name in its parent. True when
+// it is a folder at the end (also when it was one already). False with
+// `item` the folder that could not be created (or the parent whose sync
+// failed) and `motivo` the system's reason.
+bool criarPasta(const QString& pasta, QString* item = nullptr, QString* motivo = nullptr);
 // Puts a finished, closed temporary file in place of `destino` (same
 // folder): flush, atomic rename over the old file, folder sync. Anything but
-// a file at `temporario` (a folder, a link) is refused by name and left. A failure
+// a file at `temporario` (a folder, a link, a FIFO) is refused by name, as
+// itemAlheio words it, and left. A failure
 // before the rename leaves the destination as it was and the temporary file
 // for the caller; a failed folder sync leaves the new file in place, its
 // name not known to be on disk (the caller records nothing that relies on it).
@@ -77,7 +93,7 @@ bool criarTemporario(QFile& arquivo, const QString& caminho, QString* motivo = n
 // The first step of criarTemporario alone, for a temporary file another
 // library creates (a database): true when nothing stands at the name.
 bool liberarTemporario(const QString& caminho, QString* motivo = nullptr);
-// Told after "<item>: <reason>" when a folder (not a file) stands there.
+// Told after "<item>: <reason>" when something not a file stands there.
 inline const QString MsgItemNoTemporario =
     QStringLiteral("Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
 // Writes `bytes` into the new temporary file `temporario` and puts it in
@@ -88,9 +104,10 @@ bool gravarNoLugar(const QByteArray& bytes, const QString& temporario, const QSt
 
 // What the file layer did, for tests: each new file ("criar"), each flush of
 // a file ("arquivo"), each rename ("renomear", with the destination), each
-// removal ("remover") and each folder sync ("pasta"). The observer is called
-// before the step and answers 0 to let it be done, or an errno value (not
-// EINTR) that the step's system call then fails with, in place of doing it.
+// removal ("remover"), each folder sync ("pasta") and each new folder
+// ("criarPasta"). The observer is called before the step and answers 0 to
+// let it be done, or an errno value (not EINTR) that the step's system call
+// then fails with, in place of doing it.
 struct Passo {
     QString tipo;
     QString caminho;

@@ -3,7 +3,6 @@
 #include "ArquivoDuravel.h"
 #include "Pastas.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -37,13 +36,23 @@ bool InstanciaUnica::adquirir()
         return true;
     m_emUso = false;
     m_motivo.clear();
-    QDir().mkpath(m_pasta);
+    if (!criarPastaDeDados(m_pasta, m_motivo))
+        return false;
     const QString trava = caminhoEm(m_pasta, NomeTrava);
     // Never through a link planted at the name; a FIFO there must not block.
     const int fd = ::open(QFile::encodeName(trava).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     int erro = errno;
+    // Only a file is the lock: a FIFO opens, and is refused below as what it is.
+    bool arquivo = false;
     if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            erro = errno;
+        else if (!(arquivo = S_ISREG(st.st_mode)))
+            erro = EINVAL;
+    }
+    if (arquivo) {
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -58,11 +67,13 @@ bool InstanciaUnica::adquirir()
             m_emUso = true;
             return false;
         }
+    } else if (fd >= 0) {
+        ::close(fd);
     }
-    struct stat st;
-    const bool alheio = ::lstat(QFile::encodeName(trava).constData(), &st) == 0 && !S_ISREG(st.st_mode);
-    m_motivo = MsgPastaDadosInutilizavel.arg(m_pasta, trava, duravel::textoErrno(erro));
-    if (alheio)
+    // What stands at the name, when it is not a file, is the reason.
+    const QString alheio = duravel::itemAlheio(trava);
+    m_motivo = MsgPastaDadosInutilizavel.arg(m_pasta, trava, alheio.isEmpty() ? duravel::textoErrno(erro) : alheio);
+    if (!alheio.isEmpty())
         m_motivo += u' ' + duravel::MsgItemNoTemporario;
     return false;
 }

@@ -2,11 +2,9 @@
 // One running copy per data folder: an flock on the lock file in the data
 // folder. The system drops it when its holder ends, so a lock left by a crash
 // never blocks.
-#include <QString>
+#include "Pastas.h"
 
-// When the lock file cannot be used for any reason but a running copy: the
-// data folder, the item and the system's reason.
-inline const QString MsgPastaDadosInutilizavel = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).");
+#include <QString>
 
 class InstanciaUnica {
 public:
@@ -15,8 +13,9 @@ public:
     InstanciaUnica(const InstanciaUnica&) = delete;
     InstanciaUnica& operator=(const InstanciaUnica&) = delete;
 
-    // True once the lock is ours. False when another running copy holds it
-    // (emUso()) or when the lock file cannot be used (motivo()).
+    // True once the lock is ours, the data folder created first. False when
+    // another running copy holds it (emUso()) or when the data folder or the
+    // lock file cannot be used (motivo(), MsgPastaDadosInutilizavel).
     bool adquirir();
     bool adquirida() const { return m_fd >= 0; }
     // The last adquirir() failed because a running copy holds the lock.

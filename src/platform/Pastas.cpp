@@ -1,5 +1,6 @@
 #include "Pastas.h"
 
+#include "ArquivoDuravel.h"
 #include "NomesNativos.h"
 
 #include <QCoreApplication>
@@ -57,8 +58,17 @@ bool pastasPadrao(Pastas& p, QString& recusa)
         return false;
     if (!nomes::variavelRepresentavel(usaXdg ? "XDG_DATA_HOME" : "HOME", &recusa))
         return false;
-    QDir().mkpath(p.dados);
-    return true;
+    return criarPastaDeDados(p.dados, recusa);
+}
+
+bool criarPastaDeDados(const QString& dados, QString& recusa)
+{
+    QString item;
+    QString motivo;
+    if (duravel::criarPasta(dados, &item, &motivo))
+        return true;
+    recusa = MsgPastaDadosInutilizavel.arg(dados, item, motivo);
+    return false;
 }
 
 const Pastas& pastas()

@@ -13,8 +13,16 @@ struct Pastas {
 const Pastas& pastas();
 void definirPastas(const Pastas& p);
 // The defaults, the data folder created. False, with a message naming the
-// folder and nothing created, when a folder's name cannot be used.
+// folder and nothing created, when a folder's name cannot be used; false
+// with MsgPastaDadosInutilizavel when the data folder cannot be created.
 bool pastasPadrao(Pastas& p, QString& recusa);
+
+// When the data folder cannot be used: the data folder, the item that could
+// not be created or used, and the system's reason.
+inline const QString MsgPastaDadosInutilizavel = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).");
+// Creates the data folder `dados` (and its missing parents); false with
+// MsgPastaDadosInutilizavel naming the folder that could not be made.
+bool criarPastaDeDados(const QString& dados, QString& recusa);
 
 // The user's documents folder (the home folder when there is none), where
 // the files the user asks for land by default (the PDF of a report, say).

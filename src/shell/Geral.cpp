@@ -137,6 +137,18 @@ bool acrescentarColuna(db::Conexao& c, const QString& tabela, const QString& col
     return false;
 }
 
+// Clears the names SQLite opens beside a database it is asked to create at
+// the scratch name `banco`: the database, its rollback journal and the WAL it
+// looks for on opening. SQLite fails on a folder at any of them with a text
+// that does not name it; here it is named (liberarTemporario).
+bool liberarBancoTemporario(const QString& banco, QString* motivo)
+{
+    for (const QString& sufixo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (!duravel::liberarTemporario(banco + sufixo, motivo))
+            return false;
+    return true;
+}
+
 // The opening's message, then the reason on a line of its own (the
 // database's text: "database is locked", a failed upgrade write, ...).
 QString textoAbertura(double numero, const QString& motivo)
@@ -206,9 +218,9 @@ bool Fun_CompactaBanco()
         const QVariant livres = g.gConn->escalar(QStringLiteral("PRAGMA freelist_count"));
         if (!livres.isValid() || livres.toLongLong() > 0) {
             db::Erro e;
-            // What a stopped compaction left at the scratch name goes; what
+            // What a stopped compaction left at the scratch names goes; what
             // cannot (a folder) is named, and the database stays as it is.
-            if (!duravel::liberarTemporario(tmp, &motivo))
+            if (!liberarBancoTemporario(tmp, &motivo))
                 falha = textoErro(db::ErroEmUso, MsgNaoGravado.arg(banco, motivo),
                                   proc);
             else if (!(compactado = g.gConn->executar(QStringLiteral("VACUUM INTO ?"), {tmp}, &e)))
@@ -241,7 +253,11 @@ bool criaRegistroSeAusente(QString& msg)
     const QString caminho = caminhoRegistro();
     if (QFileInfo::exists(caminho))
         return true;
-    QDir().mkpath(pastas().dados);
+    QString recusa;
+    if (!criarPastaDeDados(pastas().dados, recusa)) {
+        msg = textoErro(db::ErroEmUso, recusa, QStringLiteral("criaRegistroSeAusente"));
+        return false;
+    }
     QFile f(QStringLiteral(":/tobri/register.sql"));
     if (!f.open(QIODevice::ReadOnly)) {
         msg = textoErro(db::ErroBanco, QStringLiteral("Esquema do cadastro não encontrado."), QStringLiteral("criaRegistroSeAusente"));
@@ -250,9 +266,9 @@ bool criaRegistroSeAusente(QString& msg)
     const QString sql = QString::fromUtf8(f.readAll());
     const QString tmp = caminho + SufixoRegistroNovo;
     QString motivo;
-    // SQLite would open what stands at the name: a folder there is refused
+    // SQLite would open what stands at its names: a folder there is refused
     // by name before it is asked.
-    if (!duravel::liberarTemporario(tmp, &motivo)) {
+    if (!liberarBancoTemporario(tmp, &motivo)) {
         msg = textoErro(db::ErroEmUso, MsgNaoGravado.arg(caminho, motivo),
                         QStringLiteral("criaRegistroSeAusente"));
         return false;

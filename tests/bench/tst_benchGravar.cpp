@@ -2,6 +2,7 @@
 // tobri-bench import, refused before validation, recorded after tobri-bench
 // validate; two recordings started together into one folder; every command
 // refused while the program holds the data folder.
+#include "Filho.h"
 #include "OutraConexao.h"
 
 #include "platform/Banco.h"
@@ -20,7 +21,7 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -257,65 +258,107 @@ void TstBenchGravar::pastaDeDadosEmUso_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<int>("erro");   // 0: the program holds the data folder
+    QTest::addColumn<QString>("razao");   // empty: the program holds the data folder
     const QList<QPair<const char*, QStringList>> comandos{
         {"import", QStringList{QStringLiteral("import"), QStringLiteral("--tipo"), QStringLiteral("1"),
                                QStringLiteral(TOBRI_BIN_DIR "/TOBRI.MDB")}},
         {"validate", QStringList{QStringLiteral("validate")}},
         {"gravar", QStringList{QStringLiteral("gravar"), QStringLiteral("--destino"), QStringLiteral(TOBRI_BIN_DIR)}}};
-    const QList<std::tuple<const char*, const char*, int>> casos{
-        {"em uso", "sessao", 0}, {"caminho através de um arquivo", "arquivo", ENOTDIR},
-        {"pasta no nome da trava", "pasta", EISDIR}};
+    const QList<std::tuple<const char*, const char*, const char*>> casos{
+        {"em uso", "sessao", ""},
+        {"caminho através de um arquivo", "arquivo", "Não é um diretório"},
+        {"pasta no nome da trava", "pasta", "É um diretório"},
+        {"link no nome da trava", "link", "É um link simbólico"},
+        {"FIFO no nome da trava", "fifo", "É um pipe nomeado"},
+        {"pasta acima sem permissão", "permissao", "Permissão negada"}};
     for (const auto& [comando, args] : comandos)
-        for (const auto& [nome, caso, erro] : casos)
-            QTest::addRow("%s, %s", comando, nome) << args << QString::fromLatin1(caso) << erro;
+        for (const auto& [nome, caso, razao] : casos)
+            QTest::addRow("%s, %s", comando, nome) << args << QString::fromLatin1(caso) << QString::fromUtf8(razao);
 }
 
 // While the program holds a data folder, a command on it is refused as
-// another session; a data folder that cannot be used is refused naming it
-// with the system's reason. Either way nothing is written there.
+// another session; a data folder that cannot be used is refused naming the
+// item that stopped it (the folder that could not be made, or what stands
+// at the lock's name) and the reason. Either way nothing is written there,
+// and nothing is made through a link.
 void TstBenchGravar::pastaDeDadosEmUso()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, caso);
-    QFETCH(int, erro);
+    QFETCH(QString, razao);
     QTemporaryDir tmp;
     QString dados = tmp.path();
-    InstanciaUnica programa(tmp.path());
+    QString item = caminhoEm(dados, QStringLiteral("tobri.lock"));
+    QString programa = caminhoEm(Bin, QStringLiteral("tobri-bench"));
+    QTemporaryDir outroPrograma;   // the command where another user can run it
+    const SemPrivilegios usuario;
+    InstanciaUnica aberto(tmp.path());
     if (caso == QLatin1String("sessao")) {
-        QVERIFY(programa.adquirir());
+        QVERIFY(aberto.adquirir());
     } else if (caso == QLatin1String("arquivo")) {
         QFile f(tmp.filePath(QStringLiteral("arquivo")));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
         dados = caminhoEm(f.fileName(), QStringLiteral("dados"));
-    } else {
+        item = dados;
+    } else if (caso == QLatin1String("pasta")) {
         QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("tobri.lock/guardado")));
+    } else if (caso == QLatin1String("link")) {
+        // Its target, in the folder compared below, must never be made.
+        QVERIFY(QFile::link(tmp.filePath(QStringLiteral("alvo")), item));
+    } else if (caso == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(item).constData(), 0600), 0);
+    } else {
+        // A folder another user (nobody, when the test runs as root) can
+        // look in but not write, and a copy of the command it can run.
+        const auto leitura = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(tmp.path(), leitura | QFile::WriteOwner));
+        QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("alheia")));
+        QVERIFY(QFile::setPermissions(tmp.filePath(QStringLiteral("alheia")), leitura));
+        dados = tmp.filePath(QStringLiteral("alheia/dados"));
+        item = dados;
+        if (usuario.root) {
+            QVERIFY(QFile::setPermissions(outroPrograma.path(), leitura | QFile::WriteOwner));
+            programa = outroPrograma.filePath(QStringLiteral("tobri-bench"));
+            QVERIFY(QFile::copy(caminhoEm(Bin, QStringLiteral("tobri-bench")), programa));
+        }
     }
     QString esperado = QStringLiteral("Já existe uma sessão aberta para o aplicativo.");
-    if (erro) {
-        esperado = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).")
-                       .arg(dados, caminhoEm(dados, QStringLiteral("tobri.lock")),
-                            QString::fromLocal8Bit(std::strerror(erro)));
-        if (caso == QLatin1String("pasta"))
+    if (!razao.isEmpty()) {
+        esperado = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).").arg(dados, item, razao);
+        if (item == caminhoEm(dados, QStringLiteral("tobri.lock")))
             esperado += QStringLiteral(" Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
     }
-    QDirIterator antes(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator antes(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
     QStringList itensAntes;
     while (antes.hasNext())
         itensAntes << antes.next();
-    const Saida s = executar(QStringLiteral("tobri-bench"),
-                             QStringList{args.first(), QStringLiteral("--data"), dados} + Declaracao + args.mid(1));
+    QProcess p;
+    if (caso == QLatin1String("permissao"))
+        p.setChildProcessModifier([&usuario] {
+            if (!usuario.assumir())
+                ::_exit(127);
+        });
+    p.start(programa, QStringList{args.first(), QStringLiteral("--data"), dados} + Declaracao + args.mid(1));
+    const Saida s = terminar(p);
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.erros.contains(esperado), qPrintable(s.erros));
     if (args.first() != QLatin1String("import"))   // its JSON line carries no message
         QCOMPARE(s.json.value(QStringLiteral("mensagem")).toString(), esperado);
-    QDirIterator depois(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator depois(tmp.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
     QStringList itensDepois;
     while (depois.hasNext())
         itensDepois << depois.next();
     itensAntes.sort();
     itensDepois.sort();
     QCOMPARE(itensDepois, itensAntes);
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("alvo"))));
+    QVERIFY(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (caso == QLatin1String("permissao"))
+        QVERIFY(QFile::setPermissions(tmp.filePath(QStringLiteral("alheia")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 QTEST_MAIN(TstBenchGravar)

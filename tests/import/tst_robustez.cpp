@@ -363,12 +363,17 @@ void TstRobustez::temporarioNaoSegueLink()
 void TstRobustez::temporarioOcupadoPorPasta_data()
 {
     QTest::addColumn<QString>("temporario");
-    QTest::newRow("cópia aceita gravada na leitura") << "copia";
-    QTest::newRow(".lay da cópia aceita") << "lay";
-    QTest::newRow("cópia do modelo") << "modelo";
-    QTest::newRow("Schema.ini da recarga") << "schema";
-    QTest::newRow("cadastro novo") << "cadastro";
-    QTest::newRow("compactação") << "compactacao";
+    QTest::addColumn<QString>("sufixo");   // of a name SQLite opens beside a scratch database
+    QTest::newRow("cópia aceita gravada na leitura") << "copia" << "";
+    QTest::newRow(".lay da cópia aceita") << "lay" << "";
+    QTest::newRow("cópia do modelo") << "modelo" << "";
+    QTest::newRow("Schema.ini da recarga") << "schema" << "";
+    QTest::newRow("cadastro novo") << "cadastro" << "";
+    QTest::newRow("diário do cadastro novo") << "cadastro" << "-journal";
+    QTest::newRow("WAL do cadastro novo") << "cadastro" << "-wal";
+    QTest::newRow("compactação") << "compactacao" << "";
+    QTest::newRow("diário da compactação") << "compactacao" << "-journal";
+    QTest::newRow("WAL da compactação") << "compactacao" << "-wal";
 }
 
 // A folder found at a temporary name is not the program's: the work stops
@@ -377,6 +382,7 @@ void TstRobustez::temporarioOcupadoPorPasta_data()
 void TstRobustez::temporarioOcupadoPorPasta()
 {
     QFETCH(QString, temporario);
+    QFETCH(QString, sufixo);
     Ambiente amb;
     Geral& g = geral();
     QString pasta;   // the temporary name
@@ -423,7 +429,7 @@ void TstRobustez::temporarioOcupadoPorPasta()
         QVERIFY(g.gConn->executarScript(QStringLiteral(
             "CREATE TABLE sobra (x); INSERT INTO sobra VALUES (zeroblob(200000)); DROP TABLE sobra;")));
         const QByteArray antes = conteudo(caminhoBancoDeclaracao());
-        pasta = caminhoEm(pastas().dados, NomeTemporario);
+        pasta = caminhoEm(pastas().dados, NomeTemporario) + sufixo;
         CONFERE(plantar());
         QVERIFY(!Fun_CompactaBanco());
         msg = g.gMsg;
@@ -432,7 +438,7 @@ void TstRobustez::temporarioOcupadoPorPasta()
     } else {
         final = caminhoRegistro();
         QVERIFY(QFile::remove(final));
-        pasta = final + SufixoRegistroNovo;
+        pasta = final + SufixoRegistroNovo + sufixo;
         CONFERE(plantar());
         QVERIFY(!criaRegistroSeAusente(msg));
     }

@@ -1,5 +1,7 @@
 #include "Ambiente.h"
+#include "Filho.h"
 
+#include "platform/ArquivoDuravel.h"
 #include "platform/Banco.h"
 #include "platform/Cp1252.h"
 #include "platform/Formularios.h"
@@ -8,12 +10,18 @@
 #include "platform/Pastas.h"
 #include "platform/ValoresLocale.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +42,10 @@ private Q_SLOTS:
     void fechaFormulariosMantemOsDoisPrimeiros();
     void instanciaUnica();
     void caminhos();
+    void criarPasta_data();
+    void criarPasta();
+    void colocarNoLugarRecusaAlheio_data();
+    void colocarNoLugarRecusaAlheio();
 };
 
 void TstPlatform::valoresLocale_data()
@@ -265,25 +277,28 @@ void TstPlatform::instanciaUnica()
     Ambiente morto;
     int canal[2];
     QVERIFY(::pipe(canal) == 0);
-    const pid_t filho = ::fork();
-    QVERIFY(filho >= 0);
-    if (filho == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(canal[0]);
         InstanciaUnica dele(morto.dados());
         const char ok = dele.adquirir() ? '1' : '0';
         [[maybe_unused]] const ssize_t n = ::write(canal[1], &ok, 1);
         ::pause();
         ::_exit(0);
     }
-    char resposta = 0;
-    QCOMPARE(::read(canal[0], &resposta, 1), ssize_t(1));
-    ::close(canal[0]);
+    // Ended by the guard when a check below fails before the kill.
+    FilhoGuardado filho(pid);
     ::close(canal[1]);
+    QVERIFY(pid > 0);
+    char resposta = 0;
+    const ssize_t lidos = ::read(canal[0], &resposta, 1);
+    ::close(canal[0]);
+    QCOMPARE(lidos, ssize_t(1));
     QCOMPARE(resposta, '1');
     InstanciaUnica enquantoVive(morto.dados());
     QVERIFY(!enquantoVive.adquirir());
     QVERIFY(enquantoVive.emUso());
-    ::kill(filho, SIGKILL);
-    QCOMPARE(::waitpid(filho, nullptr, 0), filho);
+    QCOMPARE(filho.encerrar(), pid);
     QVERIFY(enquantoVive.adquirir());
 }
 
@@ -292,6 +307,177 @@ void TstPlatform::caminhos()
     QCOMPARE(caminhoEm(QStringLiteral("/"), QStringLiteral("a.mdb")), QStringLiteral("/a.mdb"));
     QCOMPARE(caminhoEm(QStringLiteral("/x/"), QStringLiteral("a.mdb")), QStringLiteral("/x/a.mdb"));
     QCOMPARE(caminhoEm(QStringLiteral("/x"), QStringLiteral("a.mdb")), QStringLiteral("/x/a.mdb"));
+}
+
+namespace {
+
+// Every item under `raiz` (relative path, kind, bytes or link target), for
+// telling that nothing there changed.
+QStringList arvore(const QString& raiz)
+{
+    QStringList r;
+    QDirIterator it(raiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        QString linha = QDir(raiz).relativeFilePath(fi.filePath());
+        if (fi.isSymLink()) {
+            linha += QStringLiteral(" -> ") + fi.symLinkTarget();
+        } else if (fi.isFile()) {
+            QFile f(fi.filePath());
+            linha += QStringLiteral(" = ") + QString::fromLatin1(f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
+        } else if (!fi.isDir()) {
+            linha += QStringLiteral(" (especial)");
+        }
+        r << linha;
+    }
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+void TstPlatform::criarPasta_data()
+{
+    QTest::addColumn<QString>("alvo");      // relative to a fresh folder
+    QTest::addColumn<QString>("arquivo");   // a file planted first, or none
+    QTest::addColumn<QString>("falha");     // "kind path" of the step the observer fails
+    QTest::addColumn<int>("erro");
+    QTest::addColumn<QString>("item");      // empty: created
+    QTest::addColumn<QString>("razao");
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<QStringList>("pastas");   // folders there at the end
+
+    const QStringList criadas{"criarPasta a", "pasta .", "criarPasta a/b", "pasta a"};
+    QTest::newRow("dois níveis, cada nome sincronizado na pasta acima")
+        << "a/b" << "" << "" << 0 << "" << "" << criadas << QStringList{"a", "a/b"};
+    QTest::newRow("pasta existente: nada a fazer") << "." << "" << "" << 0 << "" << "" << QStringList{} << QStringList{};
+    QTest::newRow("caminho através de um arquivo")
+        << "f/a/b" << "f" << "" << 0 << "f/a" << "Não é um diretório" << QStringList{"criarPasta f/a"}
+        << QStringList{};
+    QTest::newRow("um arquivo no nome") << "f" << "f" << "" << 0 << "f" << "Não é um diretório" << QStringList{}
+                                        << QStringList{};
+    QTest::newRow("disco cheio na primeira")
+        << "a/b" << "" << "criarPasta a" << ENOSPC << "a" << "Não há espaço disponível no dispositivo"
+        << QStringList{"criarPasta a"} << QStringList{};
+    QTest::newRow("somente leitura na segunda")
+        << "a/b" << "" << "criarPasta a/b" << EROFS << "a/b" << "Sistema de arquivos somente para leitura"
+        << QStringList{"criarPasta a", "pasta .", "criarPasta a/b"} << QStringList{"a"};
+    QTest::newRow("sincronização da pasta acima falha")
+        << "a/b" << "" << "pasta ." << EIO << "." << "Erro de entrada/saída" << QStringList{"criarPasta a", "pasta ."}
+        << QStringList{"a"};
+}
+
+// A folder and its missing parents are made one by one, outermost first,
+// each new name synced in its parent; the first that cannot be made (or the
+// parent that cannot be synced) is named with the system's reason, and
+// nothing below it is made.
+void TstPlatform::criarPasta()
+{
+    QFETCH(QString, alvo);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, falha);
+    QFETCH(int, erro);
+    QFETCH(QString, item);
+    QFETCH(QString, razao);
+    QFETCH(QStringList, passos);
+    QFETCH(QStringList, pastas);
+    QTemporaryDir tmp;
+    const QDir raiz(tmp.path());
+    if (!arquivo.isEmpty()) {
+        QFile f(raiz.filePath(arquivo));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+    }
+    QStringList feitos;
+    bool ok = false;
+    QString qual = QStringLiteral("não alterado");
+    QString motivo = QStringLiteral("não alterado");
+    {
+        duravel::Observando o([&](const duravel::Passo& p) {
+            const QString relativo = raiz.relativeFilePath(p.caminho);
+            const QString passo = p.tipo + u' ' + (relativo.isEmpty() ? QStringLiteral(".") : relativo);
+            feitos << passo;
+            return passo == falha ? erro : 0;
+        });
+        ok = duravel::criarPasta(raiz.filePath(alvo), &qual, &motivo);
+    }
+    QCOMPARE(feitos, passos);
+    QCOMPARE(ok, item.isEmpty());
+    if (ok) {
+        QCOMPARE(qual, QStringLiteral("não alterado"));
+        QVERIFY(QFileInfo(raiz.filePath(alvo)).isDir());
+    } else {
+        QCOMPARE(qual, QDir::cleanPath(raiz.filePath(item)));
+        QCOMPARE(motivo, razao);
+    }
+    QStringList existentes;
+    QDirIterator it(tmp.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        existentes << raiz.relativeFilePath(it.next());
+    existentes.sort();
+    QCOMPARE(existentes, pastas);
+}
+
+void TstPlatform::colocarNoLugarRecusaAlheio_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("razao");
+    QTest::newRow("pasta") << "pasta" << "É um diretório";
+    QTest::newRow("link para um arquivo") << "link" << "É um link simbólico";
+    QTest::newRow("link para um nome livre") << "linkAusente" << "É um link simbólico";
+    QTest::newRow("link para uma pasta") << "linkPasta" << "É um link simbólico";
+    QTest::newRow("FIFO") << "fifo" << "É um pipe nomeado";
+}
+
+// Only a file is put in place: anything else at the temporary name is
+// refused by what it is, with the hint to clear the name; it, what it points
+// to and the destination stay as they were, and nothing is synced or renamed.
+void TstPlatform::colocarNoLugarRecusaAlheio()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, razao);
+    QTemporaryDir tmp;
+    const QDir raiz(tmp.path());
+    const QString destino = raiz.filePath(QStringLiteral("destino.txt"));
+    const QString temporario = destino + QStringLiteral(".novo");
+    {
+        QFile f(destino);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("anterior") == 8);
+        QFile g(raiz.filePath(QStringLiteral("alvo.txt")));
+        QVERIFY(g.open(QIODevice::WriteOnly) && g.write("alvo") == 4);
+        QVERIFY(raiz.mkpath(QStringLiteral("outra")));
+        QFile h(raiz.filePath(QStringLiteral("outra/guardado.txt")));
+        QVERIFY(h.open(QIODevice::WriteOnly) && h.write("guardado") == 8);
+    }
+    if (item == QLatin1String("pasta")) {
+        QVERIFY(raiz.mkpath(QFileInfo(temporario).fileName() + QStringLiteral("/dentro")));
+        QFile f(caminhoEm(temporario, QStringLiteral("dentro/guardado.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("guardado") == 8);
+    } else if (item == QLatin1String("link")) {
+        QVERIFY(QFile::link(raiz.filePath(QStringLiteral("alvo.txt")), temporario));
+    } else if (item == QLatin1String("linkAusente")) {
+        QVERIFY(QFile::link(raiz.filePath(QStringLiteral("livre.txt")), temporario));
+    } else if (item == QLatin1String("linkPasta")) {
+        QVERIFY(QFile::link(raiz.filePath(QStringLiteral("outra")), temporario));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(temporario).constData(), 0600), 0);
+    }
+    const QStringList antes = arvore(tmp.path());
+    QStringList passos;
+    QString motivo;
+    {
+        duravel::Observando o([&passos](const duravel::Passo& p) {
+            passos << p.tipo;
+            return 0;
+        });
+        QVERIFY(!duravel::colocarNoLugar(temporario, destino, &motivo));
+    }
+    QCOMPARE(motivo, temporario + QStringLiteral(": ") + razao
+                         + QStringLiteral(". Há na pasta um item com esse nome: remova-o ou renomeie-o e tente "
+                                          "novamente."));
+    QCOMPARE(passos, QStringList());
+    QCOMPARE(arvore(tmp.path()), antes);
+    QVERIFY(!QFileInfo::exists(raiz.filePath(QStringLiteral("livre.txt"))));
 }
 
 QTEST_MAIN(TstPlatform)

@@ -1,4 +1,5 @@
 #include "Ambiente.h"
+#include "Filho.h"
 
 #include "platform/ArquivoDuravel.h"
 #include "platform/Formularios.h"
@@ -8,15 +9,20 @@
 #include "shell/frmAbertura.h"
 #include "shell/frmPrincipalValidacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(ValoresLocale)
 
@@ -50,6 +56,7 @@ private Q_SLOTS:
     void pastaDeDadosRecusada();
     void principalSoAposOTique();
     void registroIlegivelEncerra();
+    void registroSemPastaDeDados();
     void inicioRemoveRascunhos();
 };
 
@@ -185,59 +192,155 @@ void TstAbertura::segundaInstanciaRecusada()
 void TstAbertura::pastaDeDadosRecusada_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<int>("erro");   // 0: a running copy holds the lock
-    QTest::newRow("outra sessão em andamento") << "sessao" << 0;
-    QTest::newRow("caminho através de um arquivo") << "arquivo" << ENOTDIR;
-    QTest::newRow("pasta no nome da trava") << "pasta" << EISDIR;
+    QTest::addColumn<QString>("razao");   // empty: a running copy holds the lock
+    QTest::newRow("outra sessão em andamento") << "sessao" << "";
+    QTest::newRow("caminho através de um arquivo") << "arquivo" << "Não é um diretório";
+    QTest::newRow("pasta no nome da trava") << "pasta" << "É um diretório";
+    QTest::newRow("link no nome da trava") << "link" << "É um link simbólico";
+    QTest::newRow("FIFO no nome da trava") << "fifo" << "É um pipe nomeado";
+    QTest::newRow("pasta acima sem permissão") << "permissao" << "Permissão negada";
+    QTest::newRow("disco somente para leitura") << "somenteLeitura" << "Sistema de arquivos somente para leitura";
+    QTest::newRow("disco cheio") << "cheio" << "Não há espaço disponível no dispositivo";
 }
 
+namespace {
+
+// The start-up as another user sees it: in a child that, under root, has
+// become nobody, the default folders with XDG_DATA_HOME = `xdg` and the
+// splash's load on `dados`. One line each: the refusal of the default
+// folders, then every message the splash showed.
+QStringList inicioSemPrivilegios(Ambiente& amb, const QString& xdg, const QString& dados)
+{
+    const SemPrivilegios usuario;
+    const QByteArray resposta = emFilho([&](int saida) {
+        if (!usuario.assumir()) {
+            escreverTudo(saida, "não foi possível assumir o usuário nobody");
+            return;
+        }
+        qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+        Pastas p;
+        QString recusa;
+        const bool aceitas = pastasPadrao(p, recusa);
+        QStringList linhas{aceitas ? QStringLiteral("pastas aceitas: ") + p.dados : recusa};
+        definirPastas(Pastas{amb.programa(), dados});
+        frmAbertura* a = novaAbertura();
+        if (a->Form_Load(brasil()))
+            linhas << QStringLiteral("início aceito");
+        for (const dlg::Mensagem& m : std::as_const(amb.dialogos.mensagens))
+            linhas << m.texto;
+        escreverTudo(saida, linhas.join(u'\n').toUtf8());
+    });
+    return QString::fromUtf8(resposta).split(u'\n');
+}
+
+} // namespace
+
 // Only a running copy is "another session": a data folder that cannot be
-// used is named with the system's reason, and the start ends either way.
+// used is named with the item that stopped it (the folder that could not be
+// made, or what stands at the lock's name) and the reason, and the start
+// ends either way. Nothing is made or followed there.
 void TstAbertura::pastaDeDadosRecusada()
 {
     QFETCH(QString, caso);
-    QFETCH(int, erro);
+    QFETCH(QString, razao);
     Ambiente amb;
     QString dados = amb.dados();
+    QString item;   // named in the refusal
     const QString trava = caminhoEm(dados, QStringLiteral("tobri.lock"));
+    const QString alvo = caminhoEm(amb.programa(), QStringLiteral("alvo.lock"));   // a link's target
+    QTemporaryDir raiz;   // where another user can reach
+    const QString alheia = caminhoEm(raiz.path(), QStringLiteral("alheia"));
+    std::optional<duravel::Observando> observador;
+    QStringList passos;
     auto outra = std::make_unique<InstanciaUnica>(dados);
     if (caso == QLatin1String("sessao")) {
         QVERIFY(outra->adquirir());
     } else if (caso == QLatin1String("arquivo")) {
         dados = caminhoEm(amb.escreverArquivo(QStringLiteral("arquivo"), "x\r\n"), QStringLiteral("dados"));
-        definirPastas(Pastas{amb.programa(), dados});
-    } else {
+        item = dados;
+    } else if (caso == QLatin1String("pasta")) {
         QVERIFY(QDir().mkpath(trava));
         QFile f(caminhoEm(trava, QStringLiteral("guardado.txt")));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("guardado") == 8);
-    }
-    frmAbertura* a = novaAbertura();
-    QVERIFY(!a->Form_Load(brasil()));
-    QCOMPARE(amb.dialogos.mensagens.size(), 1);
-    const dlg::Mensagem& m = amb.dialogos.mensagens.first();
-    if (erro == 0) {
-        QCOMPARE(m.texto, QStringLiteral("Já existe uma sessão aberta para o aplicativo. "));
-        QCOMPARE(m.icone, dlg::Icone::Informacao);
-        QCOMPARE(m.titulo, QStringLiteral("Tobri Contábeis."));
+        item = trava;
+    } else if (caso == QLatin1String("link")) {
+        QVERIFY(QFile::link(alvo, trava));
+        item = trava;
+    } else if (caso == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(trava).constData(), 0600), 0);
+        item = trava;
+    } else if (caso == QLatin1String("permissao")) {
+        // A folder of someone else's: another user (nobody, when the test
+        // runs as root) can look in but not write.
+        QVERIFY(QFile::setPermissions(raiz.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                       | QFile::ExeOther));
+        QVERIFY(QDir().mkdir(alheia));
+        QVERIFY(QFile::setPermissions(alheia, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+        dados = caminhoEm(alheia, QCoreApplication::applicationName());
+        item = dados;
     } else {
-        QString texto = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).")
-                            .arg(dados, caminhoEm(dados, QStringLiteral("tobri.lock")), duravel::textoErrno(erro));
-        if (caso == QLatin1String("pasta"))
-            texto += QStringLiteral(" Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
-        QCOMPARE(m.texto, texto);
-        QCOMPARE(m.icone, dlg::Icone::Critico);
+        // The disk refuses the first folder to make.
+        dados = caminhoEm(amb.dados(), QStringLiteral("nova/dados"));
+        item = caminhoEm(amb.dados(), QStringLiteral("nova"));
+        const int erro = caso == QLatin1String("cheio") ? ENOSPC : EROFS;
+        observador.emplace([&passos, erro](const duravel::Passo& p) {
+            passos << p.tipo + u' ' + p.caminho;
+            return p.tipo == QLatin1String("criarPasta") ? erro : 0;
+        });
     }
-    QVERIFY(!a->Timer1->isActive());
-    QVERIFY(!geral().gConn);
-    Formularios::descarregar(a);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (caso == QLatin1String("pasta")) {   // what stands at the name is left as it was
+    QString esperado = QStringLiteral("Já existe uma sessão aberta para o aplicativo. ");
+    if (!razao.isEmpty()) {
+        esperado = QStringLiteral("A pasta de dados %1 não pode ser usada (%2: %3).").arg(dados, item, razao);
+        if (item == trava)
+            esperado += QStringLiteral(" Há na pasta um item com esse nome: remova-o ou renomeie-o e tente novamente.");
+    }
+    if (caso == QLatin1String("permissao")) {
+        // The program's start with XDG_DATA_HOME there stops at the default
+        // folders; the splash on that folder stops the same way.
+        QCOMPARE(inicioSemPrivilegios(amb, alheia, dados), (QStringList{esperado, esperado}));
+        QVERIFY(QDir(alheia).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(QFile::setPermissions(alheia, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        definirPastas(Pastas{amb.programa(), dados});
+        frmAbertura* a = novaAbertura();
+        QVERIFY(!a->Form_Load(brasil()));
+        observador.reset();
+        QCOMPARE(amb.dialogos.mensagens.size(), 1);
+        const dlg::Mensagem& m = amb.dialogos.mensagens.first();
+        QCOMPARE(m.texto, esperado);
+        if (razao.isEmpty()) {
+            QCOMPARE(m.icone, dlg::Icone::Informacao);
+            QCOMPARE(m.titulo, QStringLiteral("Tobri Contábeis."));
+        } else {
+            QCOMPARE(m.icone, dlg::Icone::Critico);
+        }
+        QVERIFY(!a->Timer1->isActive());
+        QVERIFY(!geral().gConn);
+        Formularios::descarregar(a);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // What stands at the lock's name is left as it was, and nothing is made
+    // through it or where the disk refused.
+    if (caso == QLatin1String("pasta")) {
         QCOMPARE(QDir(trava).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("guardado.txt")});
         QFile f(caminhoEm(trava, QStringLiteral("guardado.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("guardado"));
         QVERIFY(QDir(trava).removeRecursively());
+    } else if (caso == QLatin1String("link")) {
+        QCOMPARE(QFileInfo(trava).symLinkTarget(), alvo);
+        QVERIFY(!QFileInfo::exists(alvo));
+        QVERIFY(QFile::remove(trava));
+    } else if (caso == QLatin1String("fifo")) {
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(trava).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QVERIFY(QFile::remove(trava));
+    } else if (caso == QLatin1String("somenteLeitura") || caso == QLatin1String("cheio")) {
+        QCOMPARE(passos, QStringList{QStringLiteral("criarPasta ") + item});
+        QVERIFY(!QFileInfo::exists(item));
     }
 
     // Once the cause is gone, the start passes.
@@ -298,6 +401,35 @@ void TstAbertura::registroIlegivelEncerra()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmPrincipalValidacao::instancia());
     QVERIFY(!QFile::exists(caminhoRegistro()));
+}
+
+// A register made where the data folder is missing makes the folder first;
+// when the disk refuses, the folder it could not make is named, and no
+// database is asked for.
+void TstAbertura::registroSemPastaDeDados()
+{
+    Ambiente amb;
+    const QString nova = amb.caminhoDados(QStringLiteral("nova"));
+    const QString dados = caminhoEm(nova, QStringLiteral("dados"));
+    definirPastas(Pastas{amb.programa(), dados});
+    QStringList passos;
+    QString msg;
+    {
+        duravel::Observando o([&passos](const duravel::Passo& p) {
+            passos << p.tipo + u' ' + p.caminho;
+            return p.tipo == QLatin1String("criarPasta") ? EROFS : 0;
+        });
+        QVERIFY(!criaRegistroSeAusente(msg));
+    }
+    QCOMPARE(msg, QStringLiteral("cod.erro 70\r\nmsg. Erro: A pasta de dados %1 não pode ser usada (%2: Sistema de "
+                                 "arquivos somente para leitura). (criaRegistroSeAusente)")
+                      .arg(dados, nova));
+    QCOMPARE(passos, QStringList{QStringLiteral("criarPasta ") + nova});
+    QVERIFY(!QFileInfo::exists(nova));
+    // With the disk writable, the register is made in the new folder.
+    QVERIFY2(criaRegistroSeAusente(msg), qPrintable(msg));
+    QVERIFY(QFileInfo(caminhoRegistro()).isFile());
+    QCOMPARE(QFileInfo(caminhoRegistro()).path(), dados);
 }
 
 void TstAbertura::inicioRemoveRascunhos()
