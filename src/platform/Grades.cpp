@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace {
 
 bool ehNumero(const QVariant& v)
@@ -103,7 +105,9 @@ int larguraParaNumero(const QTableView* grade, const QString& numero)
 {
     if (numero.isEmpty())
         return 0;
-    const QFontMetrics fm(grade->font());
+    // The painter elides a text whose exact (fractional) width passes the
+    // room by any part of a pixel.
+    const QFontMetricsF fm(grade->font());
     // In a font whose digits differ in width, another number with as many
     // digits may be wider than this one.
     QChar largo = u'0';
@@ -115,7 +119,7 @@ int larguraParaNumero(const QTableView* grade, const QString& numero)
         if (c.isDigit())
             c = largo;
     const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
-    return fm.horizontalAdvance(molde) + 2 * margem + (grade->showGrid() ? 1 : 0);
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(molde))) + 2 * margem + (grade->showGrid() ? 1 : 0);
 }
 
 QSize tamanhoDaGrade(QTableView* grade, int linhas)

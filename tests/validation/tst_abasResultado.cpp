@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using relatorio::Pagina;
@@ -438,11 +439,13 @@ bool linhasComValores(const QString& janela, int total, int posicao, const QList
 }
 
 // The width a cell of `grade` needs to show `texto` whole: the text in the
-// grid's font, the style's margin on each side and the grid line.
+// grid's font (its exact width, a part of a pixel counting as one), the
+// style's margin on each side and the grid line.
 int larguraPrecisa(const QTableView* grade, const QString& texto)
 {
     const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
-    return grade->fontMetrics().horizontalAdvance(texto) + 2 * margem + (grade->showGrid() ? 1 : 0);
+    const int textoInteiro = static_cast<int>(std::ceil(QFontMetricsF(grade->font()).horizontalAdvance(texto)));
+    return textoInteiro + 2 * margem + (grade->showGrid() ? 1 : 0);
 }
 
 // Every column shows its caption whole, and each amount column its widest
