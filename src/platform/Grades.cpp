@@ -7,8 +7,11 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -96,6 +99,27 @@ DelegadoGrade* prepararGrade(QTableView* grade, const QList<int>& colunasNumeric
     linhas->setSectionResizeMode(QHeaderView::Fixed);
     linhas->setDefaultSectionSize(grade->fontMetrics().height() + 8);
     return d;
+}
+
+int larguraParaNumero(const QTableView* grade, const QString& numero)
+{
+    if (numero.isEmpty())
+        return 0;
+    // The painter elides a text whose exact (fractional) width passes the
+    // room by any part of a pixel.
+    const QFontMetricsF fm(grade->font());
+    // In a font whose digits differ in width, another number with as many
+    // digits may be wider than this one.
+    QChar largo = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(largo))
+            largo = QChar(d);
+    QString molde = numero;
+    for (QChar& c : molde)
+        if (c.isDigit())
+            c = largo;
+    const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(molde))) + 2 * margem + (grade->showGrid() ? 1 : 0);
 }
 
 QSize tamanhoDaGrade(QTableView* grade, int linhas)

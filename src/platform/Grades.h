@@ -32,6 +32,12 @@ private:
 // values hold, e.g. amounts already formatted as text). Returns the delegate.
 DelegadoGrade* prepararGrade(QTableView* grade, const QList<int>& colunasNumericas = {});
 
+// The column width that shows whole, in a cell of `grade`, any number
+// written like `numero` (the same signs and separators, as many digits):
+// the widest digit of the grid's font in every place, the style's margins
+// around a cell's text and the grid line.
+int larguraParaNumero(const QTableView* grade, const QString& numero);
+
 // Size of the grid that shows every column (as wide as its contents or
 // caption) and `linhas` rows without scroll bars.
 QSize tamanhoDaGrade(QTableView* grade, int linhas);

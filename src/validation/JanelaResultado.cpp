@@ -2,6 +2,7 @@
 
 #include "platform/Grades.h"
 #include "platform/Banco.h"
+#include "platform/CursorEspera.h"
 #include "platform/Impressoras.h"
 #include "shell/Geral.h"
 #include "shell/Menus.h"
@@ -13,10 +14,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
+
+// The first of the amount columns, which run to the last.
+constexpr int PrimeiroValor = 3;
 
 // The number of a "cod.erro N ..." text.
 int numeroDoErro(const QString& texto)
@@ -25,23 +32,54 @@ int numeroDoErro(const QString& texto)
     return primeira.section(u' ', 1, 1).toInt();
 }
 
-// The last three columns are amounts in 1/10000: grouped digits and two
-// decimals, right-aligned.
+// An amount cell: 1/10000 units as grouped digits and two decimals.
+QString textoDoValor(const QVariant& v)
+{
+    return v.isNull() ? QString() : Moeda::deUnidades(v.toLongLong()).textoAgrupado();
+}
+
+// The last three columns are amounts, right-aligned.
 class ModeloResultado : public db::ModeloSobDemanda {
 public:
     using db::ModeloSobDemanda::ModeloSobDemanda;
     QVariant data(const QModelIndex& i, int role) const override
     {
-        if (i.column() < 3)
+        if (i.column() < PrimeiroValor)
             return db::ModeloSobDemanda::data(i, role);
         if (role == Qt::TextAlignmentRole)
             return QVariant(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
         const QVariant v = db::ModeloSobDemanda::data(i, role);
         if (role != Qt::DisplayRole || v.isNull())
             return v;
-        return Moeda::deUnidades(v.toLongLong()).textoAgrupado();
+        return textoDoValor(v);
     }
 };
+
+// The texts of the smallest and greatest amount of each amount column
+// (from `primeira` on) of the rows `sql` selects: the widest amount a column
+// shows is one of the two, and the grid reads its rows only as it scrolls.
+// Empty when they cannot be read.
+QList<QStringList> extremos(db::Conexao& c, const QString& sql, const QVariant& filtro, const QSqlRecord& campos,
+                            int primeira)
+{
+    QStringList partes;
+    for (int i = primeira; i < campos.count(); ++i) {
+        const QString nome = u'"' + QString(campos.fieldName(i)).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        partes << QStringLiteral("MIN(%1)").arg(nome) << QStringLiteral("MAX(%1)").arg(nome);
+    }
+    if (partes.isEmpty())
+        return {};
+    // One pass over the rows: long only for very many findings.
+    CursorEspera espera;
+    db::Consulta q(c);
+    if (!q.preparar(QStringLiteral("SELECT %1 FROM (%2)").arg(partes.join(QStringLiteral(", ")), sql))
+        || !q.executar({filtro}) || !q.proximo())
+        return {};
+    QList<QStringList> r;
+    for (int i = 0; i < partes.size(); i += 2)
+        r << QStringList{textoDoValor(q.valor(i)), textoDoValor(q.valor(i + 1))};
+    return r;
+}
 
 } // namespace
 
@@ -220,8 +258,24 @@ void JanelaResultadoGrade::Form_Load()
     // Only the first rows are read yet: the account column keeps room for longer codes.
     m_grade->resizeColumnToContents(2);
     m_grade->setColumnWidth(2, std::max(m_grade->columnWidth(2), 140));
-    for (int c = 3; c < m_titulos.size(); ++c)
-        m_grade->setColumnWidth(c, std::max(m_grade->horizontalHeader()->sectionSizeHint(c), 130));
+    // Every amount shows whole. Extremes that cannot be read leave room
+    // for any amount (the grid tells the failure when it reaches it).
+    const bool aberto = e.ok();
+    const QList<QStringList> maiores =
+        aberto ? extremos(*g.gConn, m_sql, m_filtro, m_modelo->record(), PrimeiroValor) : QList<QStringList>();
+    const QString qualquer = Moeda::deUnidades(std::numeric_limits<int64_t>::min()).textoAgrupado();
+    for (int c = PrimeiroValor; c < m_titulos.size(); ++c) {
+        // Ordinary amounts keep the width the columns always had.
+        int largura = std::max(m_grade->horizontalHeader()->sectionSizeHint(c), 130);
+        QStringList textos;
+        if (c - PrimeiroValor < maiores.size())
+            textos = maiores.at(c - PrimeiroValor);
+        else if (aberto)
+            textos = {qualquer};
+        for (const QString& t : textos)
+            largura = std::max(largura, larguraParaNumero(m_grade, t));
+        m_grade->setColumnWidth(c, largura);
+    }
 
     // Nothing to print when the check found nothing.
     cmdImprimir()->setEnabled(m_modelo->rowCount() > 0);

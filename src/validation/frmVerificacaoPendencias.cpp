@@ -7,10 +7,13 @@
 #include "shell/BotoesJanela.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,4 +182,36 @@ void frmVerificacaoPendencias::MostraFilho(const QString& janela)
     m_layoutFilho->addWidget(f);
     f->show();
     m_filho = f;
+    mostrarGradeInteira();
+}
+
+void frmVerificacaoPendencias::mostrarGradeInteira()
+{
+    auto* grade = m_filho ? m_filho->findChild<QTableView*>() : nullptr;
+    if (!grade || !isVisible())
+        return;
+    layout()->activate();
+    if (QLayout* l = m_filho->layout())
+        l->activate();
+    const int falta = grade->horizontalHeader()->length() - grade->viewport()->width();
+    if (falta <= 0)
+        return;
+    // Wider, never narrower, within the main window's free area (or the
+    // screen's); past that the grid scrolls, its amounts whole.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* janela = sub ? static_cast<QWidget*>(sub) : this;
+    if (janela->isMaximized() || janela->isFullScreen())
+        return;
+    QRect livre;
+    if (sub && sub->mdiArea())
+        livre = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    else if (const QScreen* tela = screen())
+        livre = tela->availableGeometry();
+    else
+        return;
+    QRect g = janela->geometry();
+    g.setWidth(qMin(g.width() + falta, livre.width()));
+    if (g.right() > livre.right())
+        g.moveRight(livre.right());
+    janela->setGeometry(g);
 }

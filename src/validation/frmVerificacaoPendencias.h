@@ -40,6 +40,9 @@ public Q_SLOTS:
     void tabOl_Click(int indice);
 
 private:
+    // Widens the window so the embedded tab's grid shows every column.
+    void mostrarGradeInteira();
+
     QVBoxLayout* m_layoutFilho = nullptr;
     QPointer<Formulario> m_filho;
     bool m_dimensionado = false;

@@ -1,3 +1,4 @@
+#include "AbasTeste.h"
 #include "Ambiente.h"
 #include "Controles.h"
 #include "Resultados.h"
@@ -11,16 +12,26 @@
 #include "shell/frmAbertura.h"
 #include "shell/frmPrincipalValidacao.h"
 #include "validation/JanelaResultado.h"
+#include "validation/frmVerificacaoPendencias.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using relatorio::Pagina;
 
@@ -36,6 +47,11 @@ private Q_SLOTS:
     void fecharHabilitaMenusEFechaNavegador();
     void gradeGrandeBuscaAoRolar();
     void falhaDeLeituraAoRolar();
+    void valoresInteiros_data();
+    void valoresInteiros();
+    void valoresInteirosSemExtremos();
+    void navegadorMostraAGradeInteira_data();
+    void navegadorMostraAGradeInteira();
 };
 
 namespace {
@@ -379,6 +395,207 @@ void TstAbasResultado::falhaDeLeituraAoRolar()
     QVERIFY2(amb.dialogos.ultimo().startsWith(QStringLiteral("cod.erro ")), qPrintable(amb.dialogos.ultimo()));
     QVERIFY(amb.dialogos.ultimo().endsWith(QStringLiteral("(TDBGrid1_FetchMore)")));
     QCOMPARE(amb.dialogos.mensagens.first().icone, dlg::Icone::Critico);
+}
+
+namespace {
+
+const qint64 Maior = std::numeric_limits<qint64>::max();
+const qint64 Menor = std::numeric_limits<qint64>::min();
+const QString TextoMaior = QStringLiteral("922.337.203.685.477,58");
+const QString TextoMenor = QStringLiteral("-922.337.203.685.477,58");
+
+// `total` rows of the kind a result tab shows, every amount 1,00 but those
+// of row `posicao`, which holds `valores` (in 1/10 000).
+bool linhasComValores(const QString& janela, int total, int posicao, const QList<qint64>& valores)
+{
+    QString sql;
+    QVariant filtro;
+    if (janela.contains(QStringLiteral("LancamentoSaldo"))) {
+        sql = QStringLiteral("INSERT INTO tbLancamentoXsaldo (Quebra, IndDC, CNPJ, periodoinicial, periodofinal, Mes, "
+                             "Ano, CodConta, TotalLancamentos, TotalCredDeb, Diferenca) "
+                             "VALUES (0, ?, ?, ?, ?, '01', '2005', ?, ?, ?, ?)");
+        filtro = janela.endsWith(QStringLiteral("Debito")) ? QStringLiteral("D") : QStringLiteral("C");
+    } else {
+        const bool final = janela.contains(QStringLiteral("SaldoFinal"));
+        sql = QStringLiteral("INSERT INTO %1 (Quebra, Tipo, CNPJ, periodoinicial, periodofinal, Mes, Ano, Conta, %2, "
+                             "Diferenca) VALUES (0, ?, ?, ?, ?, '01', '2005', ?, ?, ?, ?)")
+                  .arg(final ? QStringLiteral("tbSaldoFinal") : QStringLiteral("tbSaldoInicial"),
+                       final ? QStringLiteral("SaldoFinal, Saldofinalcalc")
+                             : QStringLiteral("SaldofinalAnt, SaldoInicial"));
+        filtro = janela.endsWith(QStringLiteral("Geral")) ? 1 : 2;
+    }
+    db::Transacao t(*geral().gConn);
+    db::Consulta q(*geral().gConn);
+    if (!q.preparar(sql))
+        return false;
+    for (int i = 0; i < total; ++i) {
+        QVariantList p{filtro, Cnpj, dataIso(Inicio), dataIso(Fim), QString::number(i)};
+        for (int v = 0; v < 3; ++v)
+            p << (i == posicao ? valores.at(v) : reais(1));
+        if (!q.executar(p))
+            return false;
+    }
+    return t.confirmar();
+}
+
+// The width a cell of `grade` needs to show `texto` whole: the text in the
+// grid's font (its exact width, a part of a pixel counting as one), the
+// style's margin on each side and the grid line.
+int larguraPrecisa(const QTableView* grade, const QString& texto)
+{
+    const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+    const int textoInteiro = static_cast<int>(std::ceil(QFontMetricsF(grade->font()).horizontalAdvance(texto)));
+    return textoInteiro + 2 * margem + (grade->showGrid() ? 1 : 0);
+}
+
+// Every column shows its caption whole, and each amount column its widest
+// amount (`maiores`, from the fourth column on).
+void conferirLarguras(const QTableView* grade, const QStringList& maiores)
+{
+    const QHeaderView* h = grade->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        QVERIFY2(grade->columnWidth(c) >= h->sectionSizeHint(c),
+                 qPrintable(QStringLiteral("coluna %1: %2 < %3").arg(c).arg(grade->columnWidth(c)).arg(h->sectionSizeHint(c))));
+    for (int c = 3; c < h->count(); ++c) {
+        const QString& t = maiores.at(c - 3);
+        QVERIFY2(grade->columnWidth(c) >= larguraPrecisa(grade, t),
+                 qPrintable(QStringLiteral("coluna %1 (%2): %3 < %4")
+                                .arg(c)
+                                .arg(t)
+                                .arg(grade->columnWidth(c))
+                                .arg(larguraPrecisa(grade, t))));
+    }
+}
+
+} // namespace
+
+void TstAbasResultado::valoresInteiros_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<QList<qint64>>("valores");
+    // The widest amount of each amount column, as the grid shows it.
+    QTest::addColumn<QStringList>("maiores");
+    // Whether the row of the widest amounts is read when the tab opens.
+    QTest::addColumn<bool>("lida");
+
+    QTest::newRow("saldo final geral, extremos da moeda")
+        << "frmSaldoFinalGeral" << 3 << 1 << QList<qint64>{Maior, Menor, -123456789012345}
+        << QStringList{TextoMaior, TextoMenor, "-12.345.678.901,23"} << true;
+    QTest::newRow("saldo final auxiliar, além das linhas lidas")
+        << "frmSaldoFinalAuxiliar" << 6000 << 5000 << QList<qint64>{Menor, Maior, Menor}
+        << QStringList{TextoMenor, TextoMaior, TextoMenor} << false;
+    QTest::newRow("saldo inicial geral, além das linhas lidas")
+        << "frmSaldoInicialGeral" << 6000 << 5000 << QList<qint64>{Maior, Maior, Menor}
+        << QStringList{TextoMaior, TextoMaior, TextoMenor} << false;
+    QTest::newRow("saldo inicial auxiliar, primeira linha")
+        << "FrmSaldoInicialAuxiliar" << 3 << 0 << QList<qint64>{Menor, 123456789012345678, Maior}
+        << QStringList{TextoMenor, "12.345.678.901.234,57", TextoMaior} << true;
+    QTest::newRow("débitos, além das linhas lidas")
+        << "frmLancamentoSaldoDebito" << 6000 << 5000 << QList<qint64>{Maior, Menor, Maior}
+        << QStringList{TextoMaior, TextoMenor, TextoMaior} << false;
+    QTest::newRow("créditos, última linha")
+        << "frmLancamentoSaldoCredito" << 3 << 2 << QList<qint64>{Menor, Menor, Maior}
+        << QStringList{TextoMenor, TextoMenor, TextoMaior} << true;
+}
+
+// Amounts up to the currency's extremes show whole, wherever their row lies.
+void TstAbasResultado::valoresInteiros()
+{
+    QFETCH(QString, janela);
+    QFETCH(int, total);
+    QFETCH(int, posicao);
+    QFETCH(QList<qint64>, valores);
+    QFETCH(QStringList, maiores);
+    QFETCH(bool, lida);
+    Ambiente amb;
+    QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
+    QVERIFY(linhasComValores(janela, total, posicao, valores));
+    Formulario* f = Formularios::carregar(janela);
+    QVERIFY(f);
+    QCOMPARE(amb.dialogos.textos(), QStringList());
+    auto* grade = f->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+    QVERIFY(grade);
+    QCOMPARE(grade->model()->rowCount() > posicao, lida);
+    conferirLarguras(grade, maiores);
+    if (QTest::currentTestFailed())
+        return;
+    // The texts measured are the ones the grid shows.
+    while (grade->model()->rowCount() <= posicao && grade->model()->canFetchMore(QModelIndex()))
+        grade->model()->fetchMore(QModelIndex());
+    QCOMPARE(linhaDaGrade(grade, posicao).mid(3), maiores);
+}
+
+// Extremes that cannot be read (the file cut short past the rows read at
+// load) leave room for any amount, and the tab opens without a message.
+void TstAbasResultado::valoresInteirosSemExtremos()
+{
+    Ambiente amb;
+    QVERIFY(muitosCreditos());
+    // A page three quarters into the file, far past the first rows, damaged.
+    QFile banco(caminhoBancoDeclaracao());
+    QVERIFY(banco.open(QIODevice::ReadWrite));
+    const qint64 pagina = geral().gConn->escalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    QVERIFY(pagina > 0);
+    QVERIFY(banco.seek(banco.size() * 3 / 4 / pagina * pagina));
+    QCOMPARE(banco.write(QByteArray(pagina, '\xff')), pagina);
+    banco.close();
+    Formulario* f = Formularios::carregar(QStringLiteral("frmLancamentoSaldoCredito"));
+    QVERIFY(f);
+    QCOMPARE(amb.dialogos.textos(), QStringList());
+    auto* grade = f->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+    QVERIFY(grade->model()->rowCount() > 0);
+    conferirLarguras(grade, {TextoMenor, TextoMenor, TextoMenor});
+}
+
+void TstAbasResultado::navegadorMostraAGradeInteira_data()
+{
+    QTest::addColumn<int>("principal");
+    // Whether the whole grid fits in the main window.
+    QTest::addColumn<bool>("cabe");
+    QTest::newRow("janela principal larga") << 1800 << true;
+    // The navigator takes the whole width; the grid scrolls, its amounts whole.
+    QTest::newRow("janela principal estreita") << 1100 << false;
+}
+
+// Inside the navigator, a tab whose amounts reach the currency's extremes
+// shows its whole grid: in a larger font the navigator widens, within the
+// main window.
+void TstAbasResultado::navegadorMostraAGradeInteira()
+{
+    QFETCH(int, principal);
+    QFETCH(bool, cabe);
+    const QFont antes = QApplication::font();
+    const auto restaurar = qScopeGuard([&] { QApplication::setFont(antes); });
+    QFont maior = antes;
+    maior.setPointSizeF(antes.pointSizeF() * 1.5);
+    QApplication::setFont(maior);
+    Ambiente amb;
+    frmPrincipalValidacao* p = abrirPrincipal();
+    QVERIFY(p);
+    QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
+    QVERIFY(linhasComValores(QStringLiteral("frmSaldoFinalGeral"), 3, 1, {Menor, Menor, Menor}));
+    p->resize(principal, 900);
+    p->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p));
+    auto* nav = Formularios::carregar<frmVerificacaoPendencias>();
+    QVERIFY(nav);
+    Formularios::mostrarNaoModal(nav);
+    QVERIFY(QTest::qWaitForWindowExposed(nav));
+    auto* sub = qobject_cast<QMdiSubWindow*>(nav->parentWidget());
+    QVERIFY(sub);
+    const int largura = sub->width();
+    nav->elaOlbtn[1]->click();
+    auto* grade = nav->filho() ? nav->filho()->findChild<QTableView*>(QStringLiteral("TDBGrid1")) : nullptr;
+    QVERIFY(grade);
+    QCOMPARE(amb.dialogos.textos(), QStringList());
+    conferirLarguras(grade, {TextoMenor, TextoMenor, TextoMenor});
+    QVERIFY(sub->width() > largura);
+    const QRect area(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    QVERIFY2(area.contains(sub->geometry()), qPrintable(QStringLiteral("%1 %2 %3").arg(sub->x()).arg(sub->width()).arg(area.width())));
+    const int colunas = grade->horizontalHeader()->length();
+    QCOMPARE(colunas <= grade->viewport()->width(), cabe);
 }
 
 QTEST_MAIN(TstAbasResultado)
