@@ -773,7 +773,13 @@ void TstValidacao::recargaDanificada_data()
     QTest::newRow("última linha curta") << "curta" << "na linha 3 de" << 3;
     QTest::newRow("sem CR LF no fim") << "semCrLf" << "na linha 3 de" << 3;
     QTest::newRow("registros removidos") << "removidos" << "tem 1 registros; a importação leu 3." << 3;
-    QTest::newRow("linha longa inserida") << "longa" << "na linha 2 de" << 3;
+    // A line longer than the record is refused alike, whether its CR LF
+    // came in the same read or not (%1: the record's length).
+    const QString maisDe = QStringLiteral("Registro com tamanho errado na linha 2 de "
+                                          "11222333000181-TOBRI-06-2005010120050331.txt: mais de %1 bytes; o registro "
+                                          "tem %1 bytes e termina em CR LF.");
+    QTest::newRow("linha longa inserida") << "longa" << maisDe << 3;
+    QTest::newRow("linha um byte longa inserida") << "umByteLonga" << maisDe << 3;
     QTest::newRow("linha curta no meio") << "meio" << "na linha 2 de" << 3;
     QTest::newRow("cópia vazia") << "vazia" << "tem 0 registros; a importação leu 3." << 3;
     QTest::newRow("dois registros trocados") << "trocados"
@@ -814,6 +820,8 @@ void TstValidacao::recargaDanificada()
         bytes.chop(2 * registro);
     else if (dano == QLatin1String("longa"))
         bytes.insert(registro, QByteArray(1 << 20, '8') + "\r\n");
+    else if (dano == QLatin1String("umByteLonga"))
+        bytes.insert(registro, bytes.first(registro - 2) + "8\r\n");
     else if (dano == QLatin1String("meio"))
         bytes.remove(registro + 10, 5);
     else if (dano == QLatin1String("trocados"))
@@ -837,6 +845,8 @@ void TstValidacao::recargaDanificada()
     validacao::Estado estado;
     QVERIFY(!validacao::executarValidacao(painel, estado));
     const QString& msg = geral().gMsg;
+    if (trecho.contains(QLatin1String("%1")))
+        trecho = trecho.arg(registro - 2);
     QVERIFY2(msg.startsWith(QStringLiteral("cod.erro 75\r\nmsg. Erro: ")) && msg.contains(trecho)
                  && msg.endsWith(QStringLiteral("(Fun_ImportarLancamento)")),
              qPrintable(msg));

@@ -321,7 +321,8 @@ bool Fun_ImportarLancamento(Painel* painel, ResumoLancamentos* resumo)
                                       .arg(nomeCopiaLancamentos())
                                       .arg(leitor.longa() ? QStringLiteral("mais de %1").arg(tamanho)
                                                           : QString::number(leitor.linhaAtual().size()))
-                                      .arg(leitor.terminouEmCrLf() ? QString() : QStringLiteral(" sem CR LF"))
+                                      .arg(leitor.longa() || leitor.terminouEmCrLf() ? QString()
+                                                                                     : QStringLiteral(" sem CR LF"))
                                       .arg(tamanho));
         const QByteArrayView data = leitor.valor(cData);
         // Codes keep their leading blanks, as the charts and balances do.
