@@ -152,12 +152,9 @@ bool textoSchemaIni(const QByteArray& lay, const QString& nomeTxt, qint16 in, QB
                 return false;
             }
             // Both parts of the value are columns of at least one byte.
-            if (decimais < 1 || decimais >= largura)
-                return recusa(QStringLiteral("O campo Valor da descrição %1 tem largura %2 e %3 decimais: a parte "
-                                             "inteira e a decimal devem ter cada uma ao menos uma posição.")
-                                  .arg(nomeLay)
-                                  .arg(largura)
-                                  .arg(decimais));
+            if (!motor::valorEmDuasPartes(largura, decimais))
+                return recusa(motor::textoValorSemDuasPartes(QStringLiteral("da descrição %1").arg(nomeLay), largura,
+                                                             decimais));
             coluna(in68 ? "Col4=  " : "Col6=  ", "ValorInt", largura - decimais);
             coluna(in68 ? "Col5=  " : "Col7=  ", "ValorDec", decimais);
         } else {
