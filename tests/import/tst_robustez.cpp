@@ -363,12 +363,13 @@ void TstRobustez::temporarioNaoSegueLink()
 void TstRobustez::temporarioOcupadoPorPasta_data()
 {
     QTest::addColumn<QString>("temporario");
-    QTest::newRow("cópia aceita gravada na leitura") << "copia";
-    QTest::newRow(".lay da cópia aceita") << "lay";
-    QTest::newRow("cópia do modelo") << "modelo";
-    QTest::newRow("Schema.ini da recarga") << "schema";
-    QTest::newRow("cadastro novo") << "cadastro";
-    QTest::newRow("compactação") << "compactacao";
+    QTest::addColumn<QString>("fim");   // what follows the reason: a blank and the procedure
+    QTest::newRow("cópia aceita gravada na leitura") << "copia" << " (Importar_Texto)";
+    QTest::newRow(".lay da cópia aceita") << "lay" << " (Importar_leiaute)";
+    QTest::newRow("cópia do modelo") << "modelo" << "";
+    QTest::newRow("Schema.ini da recarga") << "schema" << " (Fun_Criar_arquivo_ini)";
+    QTest::newRow("cadastro novo") << "cadastro" << " (criaRegistroSeAusente)";
+    QTest::newRow("compactação") << "compactacao" << " (Fun_CompactaBanco)";
 }
 
 // A folder found at a temporary name is not the program's: the work stops
@@ -377,6 +378,7 @@ void TstRobustez::temporarioOcupadoPorPasta_data()
 void TstRobustez::temporarioOcupadoPorPasta()
 {
     QFETCH(QString, temporario);
+    QFETCH(QString, fim);
     Ambiente amb;
     Geral& g = geral();
     QString pasta;   // the temporary name
@@ -417,6 +419,9 @@ void TstRobustez::temporarioOcupadoPorPasta()
         CONFERE(plantar());
         QVERIFY(!validacao::Fun_Criar_arquivo_ini());
         msg = g.gMsg;
+        QCOMPARE(msg, QStringLiteral("cod.erro 75\r\nmsg. Erro: Não foi possível gravar %1: %2: %3. Há na pasta um item "
+                                     "com esse nome: remova-o ou renomeie-o e tente novamente. (Fun_Criar_arquivo_ini)")
+                          .arg(final, pasta, duravel::textoErrno(EISDIR)));
     } else if (temporario == QLatin1String("compactacao")) {
         QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
         // Free pages, so that there is something to compact.
@@ -437,8 +442,8 @@ void TstRobustez::temporarioOcupadoPorPasta()
         QVERIFY(!criaRegistroSeAusente(msg));
     }
     QVERIFY2(msg.startsWith(QStringLiteral("cod.erro ")) && msg.contains(QStringLiteral("\r\nmsg. Erro: "))
-                 && msg.contains(pasta + QStringLiteral(": ") + duravel::textoErrno(EISDIR) + QStringLiteral(". ")
-                                 + duravel::MsgItemNoTemporario),
+                 && msg.endsWith(pasta + QStringLiteral(": ") + duravel::textoErrno(EISDIR) + QStringLiteral(". ")
+                                 + duravel::MsgItemNoTemporario + fim),
              qPrintable(msg));
     QVERIFY(QFileInfo(pasta).isDir());
     QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -194,7 +194,9 @@ bool Fun_Criar_arquivo_ini()
     QString motivo;
     if (!duravel::gravarNoLugar(schema, caminhoEm(pasta, NomeSchemaIniNovo), destino, &motivo)) {
         cursorPadrao();
-        g.gMsg = erroJunto(75, motivo, ProcIni);
+        // The file named, and a blank before the procedure: the reason may
+        // end in a sentence of its own.
+        g.gMsg = textoErro(75, MsgNaoGravado.arg(destino, motivo), ProcIni);
         return false;
     }
     return true;
