@@ -66,8 +66,8 @@ public:
     // Whether the row in hand ended in CR LF (the last line may not).
     bool terminouEmCrLf() const { return m_crLf; }
     // Lines longer than `bytes` are not held whole: the row comes back with
-    // its first bytes + 1, longa() set and terminouEmCrLf() false, and
-    // reading stops there, wherever the reads end. 0: no limit.
+    // its first `bytes` + 1 bytes, longa() set and terminouEmCrLf() false,
+    // and reading stops there, wherever the reads end. 0: no limit.
     void limitarLinha(qsizetype bytes) { m_limite = bytes; }
     bool longa() const { return m_longa; }
     // Every byte read from the file is also fed to `d` (nullptr: none).
