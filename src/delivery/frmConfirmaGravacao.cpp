@@ -83,7 +83,7 @@ void frmConfirmaGravacao::Form_Load()
     } else if (!achou) {
         // Nor with 60 blanks in place of the name.
         cmdGravar->setEnabled(false);
-        dlg::MsgBox(entrega::MsgSemEmpresa, dlg::Icone::Critico);
+        dlg::MsgBox(entrega::comNaoEfetuada(entrega::MsgSemEmpresa), dlg::Icone::Critico);
     } else {
         lblNomeEmpresarial->setText(nome);
     }

@@ -1,5 +1,6 @@
 #include "PreChecagem.h"
 
+#include "motor/Arquivos.h"
 #include "platform/CursorEspera.h"
 #include "shell/Geral.h"
 #include "shell/Servicos.h"
@@ -53,6 +54,37 @@ bool Tamanho_Registro()
     }
     g.gTamanhoARQ = qint16(total);
     return true;
+}
+
+bool valorDosLancamentos()
+{
+    Geral& g = geral();
+    if (g.gTipoArquivo != 6)
+        return true;
+    db::Erro e;
+    if (conectado(e)) {
+        db::Consulta q(*g.gConn);
+        // The name as the layout description keeps it: 15 characters, trimmed.
+        if (q.preparar(QStringLiteral("SELECT Tamanho, Decimais") + FiltroLeiaute
+                           + QStringLiteral(" AND trim(substr(NomeReduzido, 1, 15)) = 'Valor' ORDER BY codsequ LIMIT 1"),
+                       &e)
+            && q.executar(chaveTipo(), &e)) {
+            if (q.proximo()) {
+                const int largura = q.valor(0).toInt();
+                const int decimais = q.valor(1).toInt();
+                if (motor::valorEmDuasPartes(largura, decimais))
+                    return true;
+                g.gMsg = motor::textoValorSemDuasPartes(QStringLiteral("do leiaute"), largura, decimais);
+                return false;
+            }
+            // Without the field there is no amount to split.
+            if (!q.falhou())
+                return true;
+            e = q.erro();
+        }
+    }
+    g.gMsg = textoErro(e);
+    return false;
 }
 
 bool Posicao_inicial(qint16& posicao, qint16& tamanho)
@@ -126,7 +158,7 @@ Resultado verificar(const QString& arquivo)
     const qint64 tamanho = info.size();
     if (tamanho == 0)
         return Resultado::Vazio;
-    if (!Tamanho_Registro())
+    if (!Tamanho_Registro() || !valorDosLancamentos())
         return Resultado::ErroLeiaute;
     QByteArray linha;
     if (!Tamanho_RegistroTexto(arquivo, g.gTamanhoARQ, linha))

@@ -17,6 +17,10 @@ inline const QString TextoInexistente = QStringLiteral("Arquivo solicitado inexi
 // gTamanhoARQ = sum of the sizes of the working layout; false with gMsg
 // ("... (ERRO_Tamanho_Registro)") when there is none.
 bool Tamanho_Registro();
+// For the general journal entries, the layout's Valor field (the first of
+// that short name) must split into an integer and a decimal part, as the
+// validation reads it back; false with gMsg naming its width and decimals.
+bool valorDosLancamentos();
 // Start and size of layout field 2; false with gMsg when it is missing.
 bool Posicao_inicial(qint16& posicao, qint16& tamanho);
 // Under instruction 68 first requires field 2; then reads the first line of

@@ -15,8 +15,6 @@ namespace textofixo {
 
 namespace {
 
-constexpr qsizetype Bloco = 1 << 20;
-
 QByteArrayView semBrancosFinais(QByteArrayView v)
 {
     qsizetype f = v.size();
@@ -134,6 +132,11 @@ bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, 
     return true;
 }
 
+Leitor::Leitor(qsizetype bloco)
+    : m_bloco(std::max<qsizetype>(bloco, 1))
+{
+}
+
 bool Leitor::abrir(const QString& pasta, const QString& arquivo)
 {
     m_erro.clear();
@@ -163,7 +166,7 @@ bool Leitor::abrir(const QString& pasta, const QString& arquivo)
         m_erro = QStringLiteral("Não foi possível ler %1: %2").arg(m_arquivo.fileName(), duravel::motivoArquivo(m_arquivo));
         return false;
     }
-    m_buf.resize(Bloco);
+    m_buf.resize(m_bloco);
     m_ini = m_fim = 0;
     m_eof = false;
     m_linha = 0;
@@ -185,7 +188,7 @@ bool Leitor::encher()
     }
     if (m_fim == m_buf.size())
         m_buf.resize(m_buf.size() * 2);   // a line longer than the buffer
-    const qint64 n = m_arquivo.read(m_buf.data() + m_fim, m_buf.size() - m_fim);
+    const qint64 n = m_arquivo.read(m_buf.data() + m_fim, std::min(m_bloco, m_buf.size() - m_fim));
     if (n < 0) {
         m_erro = QStringLiteral("Erro de leitura em %1: %2").arg(m_arquivo.fileName(), duravel::motivoArquivo(m_arquivo));
         m_eof = true;
@@ -198,6 +201,18 @@ bool Leitor::encher()
     if (m_digesto)
         m_digesto->alimentar(m_buf.constData() + m_fim, n);
     m_fim += n;
+    return true;
+}
+
+bool Leitor::cortarLonga()
+{
+    // Longer than any row may be: its head is enough to tell. Cut whether
+    // or not its CR LF was already read, so where the reads end never
+    // changes the row.
+    m_atual = QByteArrayView(m_buf.constData() + m_ini, m_limite + 1);
+    ++m_linha;
+    m_crLf = false;
+    m_longa = true;
     return true;
 }
 
@@ -222,20 +237,17 @@ bool Leitor::proxima()
         }
         if (cr) {
             const qsizetype fimLinha = cr - ini;
+            if (m_limite > 0 && fimLinha - m_ini > m_limite)
+                return cortarLonga();
             m_atual = QByteArrayView(m_buf.constData() + m_ini, fimLinha - m_ini);
             m_ini = fimLinha + 2;
             ++m_linha;
             m_crLf = true;
             return true;
         }
-        if (m_limite > 0 && m_fim - m_ini > m_limite + 1) {
-            // Longer than any row may be: its head is enough to tell.
-            m_atual = QByteArrayView(m_buf.constData() + m_ini, m_limite + 1);
-            ++m_linha;
-            m_crLf = false;
-            m_longa = true;
-            return true;
-        }
+        // No CR LF in the limit's bytes + 2: the line is longer.
+        if (m_limite > 0 && m_fim - m_ini > m_limite + 1)
+            return cortarLonga();
         // Look again from the last byte kept (it may be the CR of a CR LF).
         const qsizetype jaVisto = std::max<qsizetype>(m_fim - m_ini - 1, 0);
         if (!encher())
@@ -244,6 +256,8 @@ bool Leitor::proxima()
     }
     if (!m_erro.isEmpty() || m_ini >= m_fim)
         return false;
+    if (m_limite > 0 && m_fim - m_ini > m_limite)
+        return cortarLonga();
     // The last line without its CR LF.
     m_atual = QByteArrayView(m_buf.constData() + m_ini, m_fim - m_ini);
     m_ini = m_fim;

@@ -36,9 +36,14 @@ struct Esquema {
 // not exactly Col1..ColN (one given twice or one missing).
 bool lerEsquema(const QString& pasta, const QString& arquivo, Esquema& esquema, QString* motivo = nullptr);
 
+// The bytes read from the file at a time.
+inline constexpr qsizetype BlocoLeitura = qsizetype(1) << 20;
+
 class Leitor {
 public:
-    Leitor() = default;
+    // `bloco`: the bytes read at a time (at least 1); lines split across
+    // reads come back whole.
+    explicit Leitor(qsizetype bloco = BlocoLeitura);
     Leitor(const Leitor&) = delete;
     Leitor& operator=(const Leitor&) = delete;
 
@@ -61,7 +66,8 @@ public:
     // Whether the row in hand ended in CR LF (the last line may not).
     bool terminouEmCrLf() const { return m_crLf; }
     // Lines longer than `bytes` are not held whole: the row comes back with
-    // its first bytes and longa() set, and reading stops there. 0: no limit.
+    // its first `bytes` + 1 bytes, longa() set and terminouEmCrLf() false,
+    // and reading stops there, wherever the reads end. 0: no limit.
     void limitarLinha(qsizetype bytes) { m_limite = bytes; }
     bool longa() const { return m_longa; }
     // Every byte read from the file is also fed to `d` (nullptr: none).
@@ -72,11 +78,14 @@ public:
 
 private:
     bool encher();
+    // Hands the line at m_ini over as too long.
+    bool cortarLonga();
     // Column i of the row in hand as it stands; empty past the line's end.
     QByteArrayView coluna(int i) const;
     Esquema m_esquema;
     QVector<qsizetype> m_inicio;   // byte offset of each column in the line
     QFile m_arquivo;
+    qsizetype m_bloco;
     QByteArray m_buf;
     qsizetype m_ini = 0;
     qsizetype m_fim = 0;

@@ -1,6 +1,6 @@
 // tobri-bench gravar end to end: a generated declaration imported with
 // tobri-bench import, refused before validation, recorded after tobri-bench
-// validate; two recordings started together into one folder; every command
+// validate, refused without its company row; two recordings started together into one folder; every command
 // refused while the program holds the data folder.
 #include "Filho.h"
 #include "OutraConexao.h"
@@ -8,6 +8,7 @@
 #include "platform/Banco.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/Pastas.h"
+#include "shell/Geral.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -166,6 +167,23 @@ void TstBenchGravar::gravar()
              qPrintable(mensagem));
     QCOMPARE(QFileInfo(entregue.fileName()).size(), antes);
     QCOMPARE(QDir(destino).entryList(QDir::Files).size(), 9);
+
+    // The register has no company row for the declaration: refused as every
+    // refusal of the recording is, before a file is touched.
+    {
+        db::Conexao registro;
+        QVERIFY(registro.abrir(QDir(dados).filePath(NomeRegistro)));
+        QVERIFY(registro.executar(QStringLiteral("DELETE FROM tbempresariosImportados")));
+    }
+    const QString vazia = tmp.filePath(QStringLiteral("entrega-vazia"));
+    QVERIFY(QDir().mkpath(vazia));
+    s = executar(QStringLiteral("tobri-bench"), comandoGravar(dados, vazia));
+    QCOMPARE(s.codigo, 1);
+    QCOMPARE(s.json.value(QStringLiteral("mensagem")).toString(),
+             QStringLiteral("Não existem arquivos importados.\r\nGravação não efetuada."));
+    QVERIFY(s.json.value(QStringLiteral("arquivos")).toArray().isEmpty());
+    QVERIFY(QDir(vazia).isEmpty());
+    QCOMPARE(QFileInfo(entregue.fileName()).size(), antes);
 
     QCOMPARE(executar(QStringLiteral("tobri-bench"), {QStringLiteral("gravar"), QStringLiteral("--data")}).codigo, 2);
 }

@@ -768,23 +768,33 @@ void TstGravacao::nomeIlegivel()
         QVERIFY(registro.abrir(caminhoRegistro()));
         QVERIFY(registro.executar(QStringLiteral("DELETE FROM tbempresariosImportados")));
     }
+    const QString destino = amb.caminhoDados(QStringLiteral("destino"));
+    QVERIFY(QDir().mkpath(destino));
+    geral().gDestino = destino;
     auto* c = qobject_cast<frmConfirmaGravacao*>(Formularios::carregar(QStringLiteral("frmConfirmaGravacao")));
     QVERIFY(c);
     QCOMPARE(amb.dialogos.mensagens.size(), 1);
+    // Like every refusal on the recording's road, it ends saying so.
+    const QString semEmpresa = QStringLiteral("Não existem arquivos importados.\r\nGravação não efetuada.");
     if (semRegistro) {
         QVERIFY2(amb.dialogos.ultimo().endsWith(QStringLiteral("(fun_Empresarial)\r\nGravação não efetuada.")),
                  qPrintable(amb.dialogos.ultimo()));
     } else {
-        QCOMPARE(amb.dialogos.ultimo(), entrega::MsgSemEmpresa);
+        QCOMPARE(amb.dialogos.ultimo(), semEmpresa);
         QCOMPARE(amb.dialogos.mensagens.last().icone, dlg::Icone::Critico);
     }
     QVERIFY(!c->cmdGravar->isEnabled());
     QVERIFY(c->lblNomeEmpresarial->text().isEmpty());
+    QTest::mouseClick(c->cmdGravar, Qt::LeftButton);
+    QCOMPARE(amb.dialogos.mensagens.size(), 1);
+    QVERIFY(QDir(destino).isEmpty());
 
-    const QString destino = amb.caminhoDados(QStringLiteral("destino"));
-    QVERIFY(QDir().mkpath(destino));
-    geral().gDestino = destino;
     QVERIFY(!entrega::gravarEntrega());
+    if (semRegistro)
+        QVERIFY2(geral().gMsg.endsWith(QStringLiteral("(fun_Empresarial)\r\nGravação não efetuada.")),
+                 qPrintable(geral().gMsg));
+    else
+        QCOMPARE(geral().gMsg, semEmpresa);
     QVERIFY(QDir(destino).isEmpty());
     QCOMPARE(situacao(6).toInt(), 0);
 }

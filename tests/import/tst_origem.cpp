@@ -4,6 +4,7 @@
 
 #include "import/PreChecagem.h"
 #include "import/frmOrigemArquivo.h"
+#include "import/motor/Tabelas.h"
 #include "platform/Formularios.h"
 #include "platform/NomesNativos.h"
 #include "platform/Pastas.h"
@@ -28,6 +29,8 @@ class TstOrigem : public QObject {
 private Q_SLOTS:
     void prechecagem_data();
     void prechecagem();
+    void decimaisDoValor_data();
+    void decimaisDoValor();
     void arquivosGrandes_data();
     void arquivosGrandes();
     void listaPastaEPadrao();
@@ -185,6 +188,49 @@ void TstOrigem::prechecagem()
         QVERIFY(geral().gMsg.endsWith(QStringLiteral(" (ERRO_Tamanho_Registro)")));
     if (esperado == int(Resultado::Vazio))
         QVERIFY(geral().gMsg.isEmpty());
+}
+
+void TstOrigem::decimaisDoValor_data()
+{
+    QTest::addColumn<int>("in");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("decimais");   // of the standard Valor, 17 wide
+    QTest::addColumn<bool>("aceito");
+    for (const int in : {68, 86}) {
+        QTest::addRow("%d, uma casa a menos que a largura", in) << in << 6 << 16 << true;
+        QTest::addRow("%d, tantas casas quanto a largura", in) << in << 6 << 17 << false;
+        QTest::addRow("%d, mais casas que a largura", in) << in << 6 << 18 << false;
+    }
+    QTest::newRow("86, uma casa") << 86 << 6 << 1 << true;
+    QTest::newRow("86, sem casas") << 86 << 6 << 0 << false;
+    // The auxiliary entries are never read back: their amount is theirs.
+    QTest::newRow("86, lançamentos auxiliares") << 86 << 7 << 17 << true;
+}
+
+// The general entries' Valor must split into an integer and a decimal part,
+// as the validation reads it back: the file is refused before the import
+// starts, naming the field's width and decimals.
+void TstOrigem::decimaisDoValor()
+{
+    QFETCH(int, in);
+    QFETCH(int, tipo);
+    QFETCH(int, decimais);
+    QFETCH(bool, aceito);
+    Ambiente amb;
+    CONFERE(declaracao(in, tipo));
+    Geral& g = geral();
+    QString msg;
+    QVERIFY2(motor::copiarLeiautePadrao(msg), qPrintable(msg));
+    QVERIFY(g.gConn->executar(QStringLiteral("UPDATE TbleiauteDIG SET Decimais = ? WHERE NomeReduzido = 'Valor'"),
+                              {decimais}));
+    const int tamanho = g.gConn->escalar(QStringLiteral("SELECT sum(Tamanho) FROM TbleiauteDIG")).toInt();
+    const QString arquivo = amb.escreverArquivo(QStringLiteral("Origem.txt"), registros(3, tamanho));
+    g.gMsg.clear();
+    QCOMPARE(int(prechecagem::verificar(arquivo)), int(aceito ? Resultado::Aceito : Resultado::ErroLeiaute));
+    QCOMPARE(g.gMsg, aceito ? QString()
+                            : QStringLiteral("O campo Valor do leiaute tem largura 17 e %1 decimais: a parte inteira e "
+                                             "a decimal devem ter cada uma ao menos uma posição.")
+                                  .arg(decimais));
 }
 
 void TstOrigem::arquivosGrandes_data()

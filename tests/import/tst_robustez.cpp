@@ -364,16 +364,17 @@ void TstRobustez::temporarioOcupadoPorPasta_data()
 {
     QTest::addColumn<QString>("temporario");
     QTest::addColumn<QString>("sufixo");   // of a name SQLite opens beside a scratch database
-    QTest::newRow("cópia aceita gravada na leitura") << "copia" << "";
-    QTest::newRow(".lay da cópia aceita") << "lay" << "";
-    QTest::newRow("cópia do modelo") << "modelo" << "";
-    QTest::newRow("Schema.ini da recarga") << "schema" << "";
-    QTest::newRow("cadastro novo") << "cadastro" << "";
-    QTest::newRow("diário do cadastro novo") << "cadastro" << "-journal";
-    QTest::newRow("WAL do cadastro novo") << "cadastro" << "-wal";
-    QTest::newRow("compactação") << "compactacao" << "";
-    QTest::newRow("diário da compactação") << "compactacao" << "-journal";
-    QTest::newRow("WAL da compactação") << "compactacao" << "-wal";
+    QTest::addColumn<QString>("fim");      // what follows the reason: a blank and the procedure
+    QTest::newRow("cópia aceita gravada na leitura") << "copia" << "" << " (Importar_Texto)";
+    QTest::newRow(".lay da cópia aceita") << "lay" << "" << " (Importar_leiaute)";
+    QTest::newRow("cópia do modelo") << "modelo" << "" << "";
+    QTest::newRow("Schema.ini da recarga") << "schema" << "" << " (Fun_Criar_arquivo_ini)";
+    QTest::newRow("cadastro novo") << "cadastro" << "" << " (criaRegistroSeAusente)";
+    QTest::newRow("diário do cadastro novo") << "cadastro" << "-journal" << " (criaRegistroSeAusente)";
+    QTest::newRow("WAL do cadastro novo") << "cadastro" << "-wal" << " (criaRegistroSeAusente)";
+    QTest::newRow("compactação") << "compactacao" << "" << " (Fun_CompactaBanco)";
+    QTest::newRow("diário da compactação") << "compactacao" << "-journal" << " (Fun_CompactaBanco)";
+    QTest::newRow("WAL da compactação") << "compactacao" << "-wal" << " (Fun_CompactaBanco)";
 }
 
 // A folder found at a temporary name is not the program's: the work stops
@@ -383,6 +384,7 @@ void TstRobustez::temporarioOcupadoPorPasta()
 {
     QFETCH(QString, temporario);
     QFETCH(QString, sufixo);
+    QFETCH(QString, fim);
     Ambiente amb;
     Geral& g = geral();
     QString pasta;   // the temporary name
@@ -423,6 +425,9 @@ void TstRobustez::temporarioOcupadoPorPasta()
         CONFERE(plantar());
         QVERIFY(!validacao::Fun_Criar_arquivo_ini());
         msg = g.gMsg;
+        QCOMPARE(msg, QStringLiteral("cod.erro 75\r\nmsg. Erro: Não foi possível gravar %1: %2: %3. Há na pasta um item "
+                                     "com esse nome: remova-o ou renomeie-o e tente novamente. (Fun_Criar_arquivo_ini)")
+                          .arg(final, pasta, duravel::textoErrno(EISDIR)));
     } else if (temporario == QLatin1String("compactacao")) {
         QVERIFY(criarDeclaracao(86, Cnpj, Inicio, Fim));
         // Free pages, so that there is something to compact.
@@ -443,8 +448,8 @@ void TstRobustez::temporarioOcupadoPorPasta()
         QVERIFY(!criaRegistroSeAusente(msg));
     }
     QVERIFY2(msg.startsWith(QStringLiteral("cod.erro ")) && msg.contains(QStringLiteral("\r\nmsg. Erro: "))
-                 && msg.contains(pasta + QStringLiteral(": ") + duravel::textoErrno(EISDIR) + QStringLiteral(". ")
-                                 + duravel::MsgItemNoTemporario),
+                 && msg.endsWith(pasta + QStringLiteral(": ") + duravel::textoErrno(EISDIR) + QStringLiteral(". ")
+                                 + duravel::MsgItemNoTemporario + fim),
              qPrintable(msg));
     QVERIFY(QFileInfo(pasta).isDir());
     QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -1,6 +1,7 @@
 // The fixed-width text driver: columns cut as Schema.ini describes them,
 // lines split only at CR LF, the last line without its CR LF.
 #include "Conferir.h"
+#include "platform/Digesto.h"
 #include "platform/Pastas.h"
 #include "platform/TextoFixo.h"
 
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void linhasEColunas();
     void semSecao();
     void brancosEFinsDeLinha();
+    void blocos_data();
+    void blocos();
     void descricaoDasColunas_data();
     void descricaoDasColunas();
 };
@@ -57,8 +60,7 @@ void TstTextoFixo::brancosEFinsDeLinha()
     CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("Schema.ini")),
                      "[d.txt]\r\nColNameHeader = False\r\nFormat = FixedLength\r\n"
                      "Col1 =  \"Conta\" Char Width 6\r\nCol2 =  \"Ind\" Char Width 1\r\n"));
-    // A right-aligned code, a long line, and a long last line without its
-    // CR LF (more than the limit buffered and no CR LF in sight).
+    // A right-aligned code, then a long line: reading stops there.
     CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("d.txt")),
                      "  1.1 D\r\n1.2   C\r\n" + QByteArray(40, 'x') + "\r\n" + QByteArray(40, 'y')));
     textofixo::Leitor l;
@@ -73,15 +75,90 @@ void TstTextoFixo::brancosEFinsDeLinha()
                       .arg(l.terminouEmCrLf())
                       .arg(l.longa());
     QVERIFY(l.erro().isEmpty());
-    // The line without an end in sight comes back with its first bytes only.
-    QCOMPARE(linhas, (QStringList{"1|  1.1|1.1|7|1|0", "2|1.2|1.2|7|1|0", "3|xxxxxx|xxxxxx|40|1|0",
-                                  "4|yyyyyy|yyyyyy|8|0|1"}));
+    // The long line comes back with its first bytes only, though its CR LF
+    // was read with it.
+    QCOMPARE(linhas, (QStringList{"1|  1.1|1.1|7|1|0", "2|1.2|1.2|7|1|0", "3|xxxxxx|xxxxxx|8|0|1"}));
+    QVERIFY(!l.proxima());
 
     textofixo::Leitor semLimite;
     QVERIFY(semLimite.abrir(dir.path(), QStringLiteral("d.txt")));
     while (semLimite.proxima())
         linhas << QStringLiteral("%1|%2|%3").arg(semLimite.linha()).arg(semLimite.linhaAtual().size()).arg(semLimite.terminouEmCrLf());
-    QCOMPARE(linhas.mid(4), (QStringList{"1|7|1", "2|7|1", "3|40|1", "4|40|0"}));
+    QCOMPARE(linhas.mid(3), (QStringList{"1|7|1", "2|7|1", "3|40|1", "4|40|0"}));
+}
+
+// Rows as "number|line|column B|ended in CR LF|long", CR and LF shown as
+// <CR> and <LF>; columns A (2 bytes) and B (3 bytes).
+void TstTextoFixo::blocos_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("limite");   // limitarLinha, 0: none
+    QTest::addColumn<QStringList>("linhas");
+    QTest::newRow("CR LF em todas as posições do bloco")
+        << QByteArray("ab123\r\ncd456\r\nef789\r\n") << 0
+        << QStringList{"1|ab123|123|1|0", "2|cd456|456|1|0", "3|ef789|789|1|0"};
+    QTest::newRow("CR e LF soltos ficam na linha")
+        << QByteArray("a\rb\nc\r\n\r\r\n\n\r\nx\ry") << 0
+        << QStringList{"1|a<CR>b<LF>c|b<LF>c|1|0", "2|<CR>||1|0", "3|<LF>||1|0", "4|x<CR>y|y|0|0"};
+    QTest::newRow("CR antes do CR LF") << QByteArray("ab\r\r\ncd\r\r\r\n") << 0
+                                       << QStringList{"1|ab<CR>|<CR>|1|0", "2|cd<CR><CR>|<CR><CR>|1|0"};
+    QTest::newRow("CR solto no fim do arquivo") << QByteArray("ab\r\ncd\r") << 0
+                                                << QStringList{"1|ab||1|0", "2|cd<CR>|<CR>|0|0"};
+    QTest::newRow("linhas vazias") << QByteArray("\r\n\r\n") << 0 << QStringList{"1|||1|0", "2|||1|0"};
+    QTest::newRow("arquivo vazio") << QByteArray() << 0 << QStringList{};
+    QTest::newRow("linhas do maior tamanho") << QByteArray("12345678\r\n12345678\r\nab") << 8
+                                             << QStringList{"1|12345678|345|1|0", "2|12345678|345|1|0", "3|ab||0|0"};
+    QTest::newRow("maior tamanho com CR no fim") << QByteArray("1234567\r\r\n") << 8
+                                                 << QStringList{"1|1234567<CR>|345|1|0"};
+    QTest::newRow("um byte além do maior tamanho")
+        << QByteArray("12345678\r\n123456789\r\nab\r\n") << 8
+        << QStringList{"1|12345678|345|1|0", "2|123456789|345|0|1"};
+    QTest::newRow("um byte além, com CR solto") << QByteArray("1234567\r8\r\nab\r\n") << 8
+                                                << QStringList{"1|1234567<CR>8|345|0|1"};
+    QTest::newRow("muito além do maior tamanho") << QByteArray(30, 'x') + "\r\nab\r\n" << 8
+                                                 << QStringList{"1|xxxxxxxxx|xxx|0|1"};
+    QTest::newRow("última linha do maior tamanho sem CR LF") << QByteArray("ab\r\n12345678") << 8
+                                                             << QStringList{"1|ab||1|0", "2|12345678|345|0|0"};
+    QTest::newRow("última linha um byte além, sem CR LF") << QByteArray("ab\r\n123456789") << 8
+                                                          << QStringList{"1|ab||1|0", "2|123456789|345|0|1"};
+}
+
+// The same rows whatever the size of the reads, from one byte to past the
+// file, and the digest of the bytes read is the whole file's.
+void TstTextoFixo::blocos()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, limite);
+    QFETCH(QStringList, linhas);
+    QTemporaryDir dir;
+    CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("Schema.ini")),
+                     "[b.txt]\r\nColNameHeader = False\r\nFormat = FixedLength\r\n"
+                     "Col1 = A Char Width 2\r\nCol2 = B Char Width 3\r\n"));
+    CONFERE(escrever(caminhoEm(dir.path(), QStringLiteral("b.txt")), conteudo));
+    auto mostrar = [](QByteArrayView v) {
+        return QString::fromLatin1(v).replace(u'\r', QLatin1String("<CR>")).replace(u'\n', QLatin1String("<LF>"));
+    };
+    const bool longa = !linhas.isEmpty() && linhas.last().endsWith(QLatin1String("|1"));
+    for (qsizetype bloco = 1; bloco <= conteudo.size() + 1; ++bloco) {
+        digesto::Fluxo lido;
+        textofixo::Leitor l(bloco);
+        l.limitarLinha(limite);
+        l.digerir(&lido);
+        QVERIFY2(l.abrir(dir.path(), QStringLiteral("b.txt")), qPrintable(l.erro()));
+        QStringList lidas;
+        while (l.proxima())
+            lidas << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(l.linha())
+                         .arg(mostrar(l.linhaAtual()), mostrar(l.valor(1)))
+                         .arg(l.terminouEmCrLf())
+                         .arg(l.longa());
+        QVERIFY2(l.erro().isEmpty(), qPrintable(l.erro()));
+        QVERIFY(!l.proxima());
+        QVERIFY2(lidas == linhas, qPrintable(QStringLiteral("bloco de %1 bytes: %2").arg(bloco).arg(lidas.join(u' '))));
+        // A long line stops the reading before the end.
+        if (!longa)
+            QCOMPARE(lido.hex(), digesto::de(conteudo));
+    }
 }
 
 void TstTextoFixo::semSecao()

@@ -36,6 +36,8 @@ class TstValidacao : public QObject {
 private Q_SLOTS:
     void schemaIni_data();
     void schemaIni();
+    void decimaisDoValor_data();
+    void decimaisDoValor();
     void recargaDeLeiauteAlterado();
     void campoAnexadoComNomePadrao_data();
     void campoAnexadoComNomePadrao();
@@ -403,6 +405,51 @@ void TstValidacao::schemaIni()
     amb.escreverArquivo(validacao::nomeCopiaLancamentos(), QByteArray());
     QVERIFY2(validacao::Fun_Criar_arquivo_ini(), qPrintable(geral().gMsg));
     QCOMPARE(lerArquivo(amb.caminhoDados(QStringLiteral("Schema.ini"))), esperado);
+}
+
+void TstValidacao::decimaisDoValor_data()
+{
+    QTest::addColumn<int>("in");
+    QTest::addColumn<int>("decimais");   // of the standard Valor, 17 wide
+    QTest::addColumn<bool>("aceito");
+    for (const int in : {68, 86}) {
+        QTest::addRow("%d, uma casa a menos que a largura", in) << in << 16 << true;
+        QTest::addRow("%d, tantas casas quanto a largura", in) << in << 17 << false;
+        QTest::addRow("%d, mais casas que a largura", in) << in << 18 << false;
+        QTest::addRow("%d, sem casas", in) << in << 0 << false;
+    }
+}
+
+// A .lay whose Valor cannot be cut into an integer and a decimal column
+// (written before the import refused such a layout) is refused by name,
+// with its width and decimals.
+void TstValidacao::decimaisDoValor()
+{
+    QFETCH(int, in);
+    QFETCH(int, decimais);
+    QFETCH(bool, aceito);
+    Ambiente amb;
+    QVERIFY(criarDeclaracao(qint16(in), Cnpj, Inicio, Fim));
+    motor::Leiaute l = leiautePadrao();
+    for (motor::CampoLeiaute& c : l.todos)
+        if (c.nomeReduzido == QLatin1String("Valor"))
+            c.decimais = decimais;
+    QByteArray schema;
+    QString erro;
+    QCOMPARE(validacao::textoSchemaIni(layDoLeiaute(l), validacao::nomeCopiaLancamentos(), qint16(in), schema, erro),
+             aceito);
+    if (aceito) {
+        QVERIFY2(schema.contains("\"ValorInt\" Char Width 1\r\n") && schema.contains("\"ValorDec\" Char Width 16\r\n"),
+                 schema.constData());
+        QVERIFY(erro.isEmpty());
+    } else {
+        QCOMPARE(erro, QStringLiteral("cod.erro 75\r\nmsg. Erro: O campo Valor da descrição "
+                                      "11222333000181-TOBRI-06-2005010120050331.lay tem largura 17 e %1 decimais: a "
+                                      "parte inteira e a decimal devem ter cada uma ao menos uma posição."
+                                      "(Fun_Criar_arquivo_ini)")
+                           .arg(decimais));
+        QVERIFY(schema.isEmpty());
+    }
 }
 
 void TstValidacao::recargaDeLeiauteAlterado()
@@ -773,7 +820,13 @@ void TstValidacao::recargaDanificada_data()
     QTest::newRow("última linha curta") << "curta" << "na linha 3 de" << 3;
     QTest::newRow("sem CR LF no fim") << "semCrLf" << "na linha 3 de" << 3;
     QTest::newRow("registros removidos") << "removidos" << "tem 1 registros; a importação leu 3." << 3;
-    QTest::newRow("linha longa inserida") << "longa" << "na linha 2 de" << 3;
+    // A line longer than the record is refused alike, whether its CR LF
+    // came in the same read or not (%1: the record's length).
+    const QString maisDe = QStringLiteral("Registro com tamanho errado na linha 2 de "
+                                          "11222333000181-TOBRI-06-2005010120050331.txt: mais de %1 bytes; o registro "
+                                          "tem %1 bytes e termina em CR LF.");
+    QTest::newRow("linha longa inserida") << "longa" << maisDe << 3;
+    QTest::newRow("linha um byte longa inserida") << "umByteLonga" << maisDe << 3;
     QTest::newRow("linha curta no meio") << "meio" << "na linha 2 de" << 3;
     QTest::newRow("cópia vazia") << "vazia" << "tem 0 registros; a importação leu 3." << 3;
     QTest::newRow("dois registros trocados") << "trocados"
@@ -814,6 +867,8 @@ void TstValidacao::recargaDanificada()
         bytes.chop(2 * registro);
     else if (dano == QLatin1String("longa"))
         bytes.insert(registro, QByteArray(1 << 20, '8') + "\r\n");
+    else if (dano == QLatin1String("umByteLonga"))
+        bytes.insert(registro, bytes.first(registro - 2) + "8\r\n");
     else if (dano == QLatin1String("meio"))
         bytes.remove(registro + 10, 5);
     else if (dano == QLatin1String("trocados"))
@@ -837,6 +892,8 @@ void TstValidacao::recargaDanificada()
     validacao::Estado estado;
     QVERIFY(!validacao::executarValidacao(painel, estado));
     const QString& msg = geral().gMsg;
+    if (trecho.contains(QLatin1String("%1")))
+        trecho = trecho.arg(registro - 2);
     QVERIFY2(msg.startsWith(QStringLiteral("cod.erro 75\r\nmsg. Erro: ")) && msg.contains(trecho)
                  && msg.endsWith(QStringLiteral("(Fun_ImportarLancamento)")),
              qPrintable(msg));

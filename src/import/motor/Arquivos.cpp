@@ -213,6 +213,20 @@ bool lerLay(QByteArrayView bytes, DescricaoLay& lay, QString& erro)
     return true;
 }
 
+bool valorEmDuasPartes(int largura, int decimais)
+{
+    return decimais >= 1 && decimais < largura;
+}
+
+QString textoValorSemDuasPartes(const QString& onde, int largura, int decimais)
+{
+    return QStringLiteral("O campo Valor %1 tem largura %2 e %3 decimais: a parte inteira e a decimal devem ter cada "
+                          "uma ao menos uma posição.")
+        .arg(onde)
+        .arg(largura)
+        .arg(decimais);
+}
+
 const CampoLay* DescricaoLay::campo(QByteArrayView nome, QString& erro) const
 {
     for (const CampoLay& c : campos) {

@@ -63,6 +63,12 @@ struct DescricaoLay {
 // Reads the bytes of a .lay. False with `erro` set when they are empty or
 // their first line does not give the record length.
 bool lerLay(QByteArrayView bytes, DescricaoLay& lay, QString& erro);
+// The general entries' Valor as the validation reads it back from the copy:
+// an integer part and a decimal part of at least one position each.
+bool valorEmDuasPartes(int largura, int decimais);
+// Why a Valor is not: "O campo Valor " + `onde` + " tem largura ... e ...
+// decimais: ...".
+QString textoValorSemDuasPartes(const QString& onde, int largura, int decimais);
 // Inserts the status row of gTipoArquivo (the run's reset removed the old
 // one): 90 / 777, the three counters, the copy's path or " " and the digests
 // (null when empty). False with gMsg "... (GravaImportados)".

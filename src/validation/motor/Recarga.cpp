@@ -152,12 +152,9 @@ bool textoSchemaIni(const QByteArray& lay, const QString& nomeTxt, qint16 in, QB
                 return false;
             }
             // Both parts of the value are columns of at least one byte.
-            if (decimais < 1 || decimais >= largura)
-                return recusa(QStringLiteral("O campo Valor da descrição %1 tem largura %2 e %3 decimais: a parte "
-                                             "inteira e a decimal devem ter cada uma ao menos uma posição.")
-                                  .arg(nomeLay)
-                                  .arg(largura)
-                                  .arg(decimais));
+            if (!motor::valorEmDuasPartes(largura, decimais))
+                return recusa(motor::textoValorSemDuasPartes(QStringLiteral("da descrição %1").arg(nomeLay), largura,
+                                                             decimais));
             coluna(in68 ? "Col4=  " : "Col6=  ", "ValorInt", largura - decimais);
             coluna(in68 ? "Col5=  " : "Col7=  ", "ValorDec", decimais);
         } else {
@@ -197,7 +194,9 @@ bool Fun_Criar_arquivo_ini()
     QString motivo;
     if (!duravel::gravarNoLugar(schema, caminhoEm(pasta, NomeSchemaIniNovo), destino, &motivo)) {
         cursorPadrao();
-        g.gMsg = erroJunto(75, motivo, ProcIni);
+        // The file named, and a blank before the procedure: the reason may
+        // end in a sentence of its own.
+        g.gMsg = textoErro(75, MsgNaoGravado.arg(destino, motivo), ProcIni);
         return false;
     }
     return true;
@@ -321,7 +320,8 @@ bool Fun_ImportarLancamento(Painel* painel, ResumoLancamentos* resumo)
                                       .arg(nomeCopiaLancamentos())
                                       .arg(leitor.longa() ? QStringLiteral("mais de %1").arg(tamanho)
                                                           : QString::number(leitor.linhaAtual().size()))
-                                      .arg(leitor.terminouEmCrLf() ? QString() : QStringLiteral(" sem CR LF"))
+                                      .arg(leitor.longa() || leitor.terminouEmCrLf() ? QString()
+                                                                                     : QStringLiteral(" sem CR LF"))
                                       .arg(tamanho));
         const QByteArrayView data = leitor.valor(cData);
         // Codes keep their leading blanks, as the charts and balances do.
