@@ -2,6 +2,7 @@
 #include "Filho.h"
 
 #include "platform/ArquivoDuravel.h"
+#include "platform/Banco.h"
 #include "platform/Formularios.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/Pastas.h"
@@ -42,6 +43,37 @@ frmAbertura* novaAbertura()
     return a;
 }
 
+// The program's first start with XDG_DATA_HOME at `xdg`, run in a child as
+// main runs it: the default folders, the splash, the register. The child
+// ends at once, as a kill ends it, right before its file-layer step number
+// `parar` (from 1; 0 stops nowhere). The answer: empty when it was stopped,
+// else the number of steps it took, how the start ended and the steps' kinds.
+QStringList primeiroInicio(Ambiente& amb, const QString& xdg, int parar)
+{
+    const QByteArray resposta = emFilho([&](int saida) {
+        int passos = 0;
+        QStringList tipos;
+        duravel::Observando o([&passos, &tipos, parar](const duravel::Passo& p) {
+            if (++passos == parar)
+                ::_exit(0);
+            tipos << p.tipo;
+            return 0;
+        });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+        Pastas p;
+        QString fim;
+        if (pastasPadrao(p, fim)) {
+            definirPastas(Pastas{amb.programa(), p.dados});
+            if (!novaAbertura()->Form_Load(brasil()))
+                fim = amb.dialogos.ultimo();
+            else if (criaRegistroSeAusente(fim))
+                fim = QStringLiteral("início aceito");
+        }
+        escreverTudo(saida, (QString::number(passos) + u'\n' + fim + u'\n' + tipos.join(u',')).toUtf8());
+    });
+    return resposta.isEmpty() ? QStringList() : QString::fromUtf8(resposta).split(u'\n');
+}
+
 } // namespace
 
 class TstAbertura : public QObject {
@@ -58,6 +90,7 @@ private Q_SLOTS:
     void registroIlegivelEncerra();
     void registroSemPastaDeDados();
     void inicioRemoveRascunhos();
+    void primeiroInicioInterrompido();
 };
 
 void TstAbertura::portao_data()
@@ -458,6 +491,49 @@ void TstAbertura::inicioRemoveRascunhos()
         QVERIFY2(!QFile::exists(amb.caminhoDados(f)), qPrintable(f));
     for (const QString& f : dados)
         QVERIFY2(QFile::exists(amb.caminhoDados(f)), qPrintable(f));
+}
+
+// A first start stopped before any step of the file layer (the data folder
+// made level by level, the register put in place), and the next start
+// stopped again at any of its own steps, leave what a later start completes:
+// the data folder with a register that opens, and no scratch file.
+void TstAbertura::primeiroInicioInterrompido()
+{
+    Ambiente amb;
+    const QString dados = QStringLiteral("nova/xdg/") + QCoreApplication::applicationName();
+    QStringList inteiro;
+    {
+        QTemporaryDir raiz;
+        inteiro = primeiroInicio(amb, caminhoEm(raiz.path(), QStringLiteral("nova/xdg")), 0);
+    }
+    QCOMPARE(inteiro.value(1), QStringLiteral("início aceito"));
+    const int passos = inteiro.first().toInt();
+    // The steps reach the folders made and the register put in place.
+    const QStringList tipos = inteiro.value(2).split(u',');
+    QVERIFY2(tipos.contains(QStringLiteral("criarPasta")) && tipos.contains(QStringLiteral("renomear")),
+             qPrintable(inteiro.value(2)));
+    for (int k = 1; k <= passos; ++k) {
+        for (int j = 0;; ++j) {
+            const QString caso = QStringLiteral("parado no passo %1, depois no %2").arg(k).arg(j);
+            QTemporaryDir raiz;
+            const QString xdg = caminhoEm(raiz.path(), QStringLiteral("nova/xdg"));
+            QVERIFY2(primeiroInicio(amb, xdg, k).isEmpty(), qPrintable(caso));
+            // j = 0: the start after the stop runs whole.
+            const QStringList recuperacao = primeiroInicio(amb, xdg, j);
+            if (j > 0 && !recuperacao.isEmpty())
+                break;   // past the recovery's last step
+            const QStringList fim = j == 0 ? recuperacao : primeiroInicio(amb, xdg, 0);
+            QVERIFY2(fim.value(1) == QStringLiteral("início aceito"), qPrintable(caso + u' ' + fim.join(u' ')));
+            const QDir pasta(caminhoEm(raiz.path(), dados));
+            QCOMPARE(pasta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     (QStringList{QStringLiteral("tobri.lock"), NomeRegistro}));
+            db::Conexao c;
+            db::Erro e;
+            QVERIFY2(c.abrir(pasta.filePath(NomeRegistro), &e), qPrintable(caso + u' ' + e.descricao));
+            QVERIFY2(c.escalar(QStringLiteral("SELECT count(*) FROM tbempresariosImportados"), {}, &e).isValid(),
+                     qPrintable(caso + u' ' + e.descricao));
+        }
+    }
 }
 
 QTEST_MAIN(TstAbertura)
