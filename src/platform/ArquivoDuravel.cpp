@@ -166,18 +166,30 @@ Observando::~Observando()
     observador() = std::move(m_anterior);
 }
 
+namespace {
+
+// What an item of mode `modo` is when it is not a file; empty for a file.
+QString alheioDoModo(mode_t modo)
+{
+    if (S_ISREG(modo))
+        return QString();
+    if (S_ISDIR(modo))
+        return textoErrno(EISDIR);
+    if (S_ISLNK(modo))
+        return MsgItemLink;
+    if (S_ISFIFO(modo))
+        return MsgItemFifo;
+    return MsgItemEspecial;
+}
+
+} // namespace
+
 QString itemAlheio(const QString& caminho)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
         return QString();
-    if (S_ISDIR(st.st_mode))
-        return textoErrno(EISDIR);
-    if (S_ISLNK(st.st_mode))
-        return MsgItemLink;
-    if (S_ISFIFO(st.st_mode))
-        return MsgItemFifo;
-    return MsgItemEspecial;
+    return alheioDoModo(st.st_mode);
 }
 
 bool criarPasta(const QString& pasta, QString* item, QString* motivo)
@@ -354,7 +366,7 @@ bool colocarNoLugar(const QString& temporario, const QString& destino, QString* 
     struct stat st;
     if (::lstat(QFile::encodeName(temporario).constData(), &st) != 0)
         return recusarTemporario(temporario, errno, motivo);
-    if (const QString alheio = itemAlheio(temporario); !alheio.isEmpty()) {
+    if (const QString alheio = alheioDoModo(st.st_mode); !alheio.isEmpty()) {
         if (motivo)
             *motivo = QStringLiteral("%1: %2. ").arg(temporario, alheio) + MsgItemNoTemporario;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
